@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/cp936_scan.h"
+#include "text/cp936_scan.h"
 
 namespace vorbel {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "app/cp936_scan.h"
+#include "text/cp936_scan.h"
 
 namespace vorbel {
 

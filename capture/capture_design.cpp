@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "capture/toolbar_icons.h"
-#include "services/recognition_job.h"
 
 namespace vorbel {
 namespace {

@@ -8,6 +8,8 @@
 #include "capture/capture_design.h"
 #include "capture/crop_bitmap.h"
 #include "capture/toolbar_place.h"
+#include "services/recognition_engines.h"
+#include "services/recognition_mode.h"
 
 namespace vorbel {
 
@@ -145,7 +147,7 @@ void CaptureWindow::recognize() {
     toolkit_.set_enabled(self_, recognize_button, false);
 
     const int current_mode = mode();
-    if (image->empty() || (current_mode != mode_normal && current_mode != mode_accurate)) return;
+    if (image->empty() || !has_recognition_engine(current_mode)) return;
     const int left = services_.quota_left ? services_.quota_left(current_mode) : 0;
     if (left <= 0) {
         toolkit_.message_box(quota_used_up_message(current_mode));

@@ -3,6 +3,12 @@
 # on Windows or <name>/posix/*.cpp elsewhere, and vorbel_<name>_fake from
 # <name>/fake/*.cpp. A folder without sources yields an interface library, so
 # subsystems can be added before they have code.
+#
+# Headers are included as "<subsystem>/<file>.h". Each subsystem has an
+# include root of its own in the build tree that holds only a link to its
+# folder, and a library's include path lists its own root and the roots of
+# what it depends on (directly or through another dependency). An include of
+# a subsystem that is not declared in DEPENDS therefore fails to compile.
 function(vorbel_subsystem name)
     cmake_parse_arguments(ARG "" "" "DEPENDS;POSIX_LIBS;WIN32_LIBS" ${ARGN})
     set(dir ${PROJECT_SOURCE_DIR}/${name})
@@ -13,6 +19,9 @@ function(vorbel_subsystem name)
         file(GLOB platform CONFIGURE_DEPENDS ${dir}/posix/*.cpp)
     endif()
     set(sources ${portable} ${platform})
+    set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
     set(deps)
     foreach(dep IN LISTS ARG_DEPENDS)
         list(APPEND deps vorbel_${dep})
@@ -24,11 +33,11 @@ function(vorbel_subsystem name)
     endif()
     if(sources)
         add_library(vorbel_${name} STATIC ${sources})
-        target_include_directories(vorbel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_include_directories(vorbel_${name} PUBLIC ${root})
         target_link_libraries(vorbel_${name} PUBLIC ${deps} Threads::Threads)
     else()
         add_library(vorbel_${name} INTERFACE)
-        target_include_directories(vorbel_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_include_directories(vorbel_${name} INTERFACE ${root})
         target_link_libraries(vorbel_${name} INTERFACE ${deps} Threads::Threads)
     endif()
 

@@ -2,17 +2,16 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/web_request.h"
-#include "services/translation.h"
 #include "text/encoders.h"
 #include "text/text_extract.h"
 
 namespace vorbel {
 
 namespace {
-
 
 constexpr std::string_view token_path = "/oauth/2.0/token?grant_type=client_credentials&client_id=";
 constexpr std::string_view general_path = "/rest/2.0/ocr/v1/general_basic";
@@ -31,8 +30,8 @@ struct TokenMarkers {
 constexpr TokenMarkers general_token_markers{"access_token\":\"", "\",\"session_key", true};
 constexpr TokenMarkers accurate_token_markers{"\"access_token\":\"", "\",\"session_key\":\"", false};
 
-void recognize(const ServiceContext& context, const RecognitionJob& job, const Text& token,
-               std::string_view endpoint_path) {
+RecognitionResult recognize_with_token(const ServiceContext& context, const RecognitionJob& job, const Text& token,
+                                       std::string_view endpoint_path) {
     std::string url = "https://" + context.endpoints.ocr_host;
     url += endpoint_path;
     url += "?access_token=";
@@ -44,14 +43,7 @@ void recognize(const ServiceContext& context, const RecognitionJob& job, const T
     const Text answer = web_request(context.transport, url, method_post, body);
     std::vector<Text> lines;
     collect_between(answer, words_start, words_end, lines, true);
-    if (lines.empty()) return;
-
-    ResultPanel& panel = *job.panel;
-    const PanelPosition at = result_panel_position(context.screen_width, context.screen_height);
-    panel.show_at(at.left, at.top);
-    for (const Text& line : lines) panel.append(line);
-    panel.append("\r\n");
-    translate_panel_text(context, panel);
+    return RecognitionResult::recognised(std::move(lines));
 }
 
 }  // namespace
@@ -71,30 +63,24 @@ Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAc
     return text_between(answer, markers.start, markers.end, markers.case_sensitive);
 }
 
-PanelPosition result_panel_position(int screen_width, int screen_height) {
-    // Computed in floating point and truncated toward zero, so an odd width
-    // loses its half pixel and a narrow screen gives a negative left edge.
-    return {static_cast<int>(screen_width / 2.0 - 285.0), static_cast<int>(screen_height - 130.0)};
+RecognitionResult GeneralOcrEngine::recognize(const RecognitionJob& job) {
+    const Text token = fetch_ocr_token(context_.transport, context_.endpoints, OcrAccountKind::general);
+    return recognize_with_token(context_, job, token, general_path);
+}
+
+RecognitionResult AccurateOcrEngine::recognize(const RecognitionJob& job) {
+    const Text token = job.access_token ? *job.access_token : Text();
+    return recognize_with_token(context_, job, token, accurate_path);
 }
 
 void recognize_general(const ServiceContext& context, const RecognitionJob& job) {
-    if (!job.panel) return;
-    const Text token = fetch_ocr_token(context.transport, context.endpoints, OcrAccountKind::general);
-    recognize(context, job, token, general_path);
+    GeneralOcrEngine engine(context);
+    run_recognition_with(engine, context, job);
 }
 
 void recognize_accurate(const ServiceContext& context, const RecognitionJob& job) {
-    if (!job.panel) return;
-    const Text token = job.access_token ? *job.access_token : Text();
-    recognize(context, job, token, accurate_path);
-}
-
-void run_recognition(const ServiceContext& context, const RecognitionJob& job) {
-    if (job.mode == mode_normal) {
-        recognize_general(context, job);
-    } else if (job.mode == mode_accurate) {
-        recognize_accurate(context, job);
-    }
+    AccurateOcrEngine engine(context);
+    run_recognition_with(engine, context, job);
 }
 
 }  // namespace vorbel

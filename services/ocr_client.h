@@ -1,11 +1,12 @@
-// The recognition service client: the access token of an account and the
-// two recognition workers, which show the recognised lines in the result
-// panel and then have them translated.
+// The cloud recognition service client: the access token of an account and
+// the engines of the normal and the accurate mode, with their workers.
 #pragma once
 
 #include "net/endpoints.h"
 #include "net/transport.h"
+#include "services/recognition_engine.h"
 #include "services/recognition_job.h"
+#include "services/recognition_worker.h"
 #include "services/service_context.h"
 #include "text/text_types.h"
 
@@ -19,32 +20,35 @@ enum class OcrAccountKind { general, accurate };
 // its session_key field. Blocks the calling thread.
 Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account);
 
-// Where the result panel goes on a screen of the given size: half the width
-// less 285, and 130 above the bottom edge (truncated toward zero; negative
-// on screens narrower than 570 pixels).
-struct PanelPosition {
-    int left = 0;
-    int top = 0;
+// Engine of the normal mode: fetches a fresh token of the general account
+// and sends the job's image to the general endpoint. No line comes back on
+// any failure.
+class GeneralOcrEngine final : public RecognitionEngine {
+public:
+    explicit GeneralOcrEngine(const ServiceContext& context) : context_(context) {}
+    RecognitionResult recognize(const RecognitionJob& job) override;
+
+private:
+    ServiceContext context_;
 };
-PanelPosition result_panel_position(int screen_width, int screen_height);
 
-// The workers run on threads of their own, never on the user-interface
-// thread (the translation step waits for it), and hold nothing but their
-// job and the context.
-//
-// Worker of the normal mode: fetches a fresh token of the general account,
-// sends the job's image to the general endpoint, and when lines come back
-// shows the panel, appends the lines and "\r\n", then runs
-// translate_panel_text on the same thread. When no line comes back (also on
-// any failure) the panel is left untouched and nothing is translated. A job
-// without a panel does nothing at all.
-void recognize_general(const ServiceContext& context, const RecognitionJob& job);
-
-// Worker of the accurate mode: as recognize_general, with the job's token
+// Engine of the accurate mode: as GeneralOcrEngine, with the job's token
 // (empty when the job has none) and the accurate endpoint.
-void recognize_accurate(const ServiceContext& context, const RecognitionJob& job);
+class AccurateOcrEngine final : public RecognitionEngine {
+public:
+    explicit AccurateOcrEngine(const ServiceContext& context) : context_(context) {}
+    RecognitionResult recognize(const RecognitionJob& job) override;
 
-// Runs the worker of the job's mode; a job of any other mode does nothing.
-void run_recognition(const ServiceContext& context, const RecognitionJob& job);
+private:
+    ServiceContext context_;
+};
+
+// The workers of the two modes (run_recognition with each engine): when
+// lines come back they show the panel, append the lines and "\r\n", then run
+// translate_panel_text on the same thread. When no line comes back the panel
+// is left untouched and nothing is translated. A job without a panel does
+// nothing at all.
+void recognize_general(const ServiceContext& context, const RecognitionJob& job);
+void recognize_accurate(const ServiceContext& context, const RecognitionJob& job);
 
 }  // namespace vorbel

@@ -1,0 +1,42 @@
+#include "services/recognition_engines.h"
+
+#include "services/ocr_client.h"
+#include "services/recognition_mode.h"
+
+namespace vorbel {
+namespace {
+
+using EngineMaker = std::unique_ptr<RecognitionEngine> (*)(const ServiceContext& context);
+
+struct EngineEntry {
+    std::int32_t mode;
+    EngineMaker make;
+};
+
+template <typename Engine>
+std::unique_ptr<RecognitionEngine> make(const ServiceContext& context) {
+    return std::make_unique<Engine>(context);
+}
+
+constexpr EngineEntry engines[] = {
+    {mode_normal, make<GeneralOcrEngine>},
+    {mode_accurate, make<AccurateOcrEngine>},
+};
+
+const EngineEntry* entry_of(std::int32_t mode) {
+    for (const EngineEntry& entry : engines) {
+        if (entry.mode == mode) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool has_recognition_engine(std::int32_t mode) { return entry_of(mode) != nullptr; }
+
+std::unique_ptr<RecognitionEngine> make_recognition_engine(std::int32_t mode, const ServiceContext& context) {
+    const EngineEntry* entry = entry_of(mode);
+    return entry ? entry->make(context) : nullptr;
+}
+
+}  // namespace vorbel

@@ -1,0 +1,41 @@
+#include "services/recognition_worker.h"
+
+#include <memory>
+
+#include "services/recognition_engines.h"
+#include "services/translation.h"
+
+namespace vorbel {
+
+PanelPosition result_panel_position(int screen_width, int screen_height) {
+    // Computed in floating point and truncated toward zero, so an odd width
+    // loses its half pixel and a narrow screen gives a negative left edge.
+    return {static_cast<int>(screen_width / 2.0 - 285.0), static_cast<int>(screen_height - 130.0)};
+}
+
+void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result) {
+    if (result.lines.empty() && !result.has_failed()) return;
+    const PanelPosition at = result_panel_position(context.screen_width, context.screen_height);
+    panel.show_at(at.left, at.top);
+    if (result.has_failed()) {
+        panel.append(result.failure);
+        panel.append("\r\n");
+        return;
+    }
+    for (const Text& line : result.lines) panel.append(line);
+    panel.append("\r\n");
+    translate_panel_text(context, panel);
+}
+
+void run_recognition_with(RecognitionEngine& engine, const ServiceContext& context, const RecognitionJob& job) {
+    if (!job.panel) return;
+    show_recognition_result(context, *job.panel, engine.recognize(job));
+}
+
+void run_recognition(const ServiceContext& context, const RecognitionJob& job) {
+    if (!job.panel) return;
+    const std::unique_ptr<RecognitionEngine> engine = make_recognition_engine(job.mode, context);
+    if (engine) run_recognition_with(*engine, context, job);
+}
+
+}  // namespace vorbel

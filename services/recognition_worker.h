@@ -1,0 +1,37 @@
+// The recognition worker: runs the engine of a job's mode and shows what it
+// gives in the job's result panel, then has the lines translated.
+#pragma once
+
+#include "services/recognition_engine.h"
+#include "services/recognition_job.h"
+#include "services/result_panel.h"
+#include "services/service_context.h"
+
+namespace vorbel {
+
+// Where the result panel goes on a screen of the given size: half the width
+// less 285, and 130 above the bottom edge (truncated toward zero; negative
+// on screens narrower than 570 pixels).
+struct PanelPosition {
+    int left = 0;
+    int top = 0;
+};
+PanelPosition result_panel_position(int screen_width, int screen_height);
+
+// Shows an engine's result. Lines: shows the panel, appends the lines and
+// "\r\n", then runs translate_panel_text on the calling thread. A failure:
+// shows the panel and appends its reason and "\r\n"; nothing is translated.
+// Neither: leaves the panel untouched.
+void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result);
+
+// Runs on a thread of its own, never on the user-interface thread (the
+// translation step waits for it), holding nothing but its job and the
+// context. Makes the engine of the job's mode, lets it recognise the job's
+// image and shows the result. A job without a panel, or of a mode without an
+// engine, does nothing at all.
+void run_recognition(const ServiceContext& context, const RecognitionJob& job);
+
+// run_recognition with the given engine, whatever the job's mode.
+void run_recognition_with(RecognitionEngine& engine, const ServiceContext& context, const RecognitionJob& job);
+
+}  // namespace vorbel
