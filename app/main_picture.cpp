@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "ui/bmp_file.h"
 
 namespace vorbel {
 
@@ -53,41 +56,25 @@ public:
     }
 
     Bytes bmp() const {
-        const std::uint32_t row_size = (static_cast<std::uint32_t>(width_) * 3 + 3) & ~3u;
-        const std::uint32_t image_size = row_size * static_cast<std::uint32_t>(height_);
-        const std::uint32_t file_size = 54 + image_size;
-        Bytes out(file_size, '\0');
-        auto put16 = [&](std::size_t at, std::uint32_t v) {
-            out[at] = static_cast<char>(v & 0xFF);
-            out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-        };
-        auto put32 = [&](std::size_t at, std::uint32_t v) {
-            put16(at, v & 0xFFFF);
-            put16(at + 2, v >> 16);
-        };
-        out[0] = 'B';
-        out[1] = 'M';
-        put32(2, file_size);
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, static_cast<std::uint32_t>(width_));
-        put32(22, static_cast<std::uint32_t>(height_));
-        put16(26, 1);
-        put16(28, 24);
-        put32(34, image_size);
-        put32(38, 2835);  // 72 dots per inch
-        put32(42, 2835);
+        const auto row_size = static_cast<std::size_t>(bmp::row_stride(static_cast<std::uint64_t>(width_), 24));
+        std::string rows(row_size * static_cast<std::size_t>(height_), '\0');
         for (int y = 0; y < height_; ++y) {
             // Bottom-up: the file's first row is the picture's last.
-            const std::size_t row = 54 + static_cast<std::size_t>(height_ - 1 - y) * row_size;
+            const std::size_t row = static_cast<std::size_t>(height_ - 1 - y) * row_size;
             for (int x = 0; x < width_; ++x) {
                 const Colour& c = pixels_[y * width_ + x];
-                out[row + x * 3] = static_cast<char>(std::lround(std::clamp(c.b, 0.0, 255.0)));
-                out[row + x * 3 + 1] = static_cast<char>(std::lround(std::clamp(c.g, 0.0, 255.0)));
-                out[row + x * 3 + 2] = static_cast<char>(std::lround(std::clamp(c.r, 0.0, 255.0)));
+                rows[row + x * 3] = static_cast<char>(std::lround(std::clamp(c.b, 0.0, 255.0)));
+                rows[row + x * 3 + 1] = static_cast<char>(std::lround(std::clamp(c.g, 0.0, 255.0)));
+                rows[row + x * 3 + 2] = static_cast<char>(std::lround(std::clamp(c.r, 0.0, 255.0)));
             }
         }
-        return out;
+        bmp::Headers headers;
+        headers.width = width_;
+        headers.height = height_;
+        headers.bits = 24;
+        headers.image_size = static_cast<std::uint32_t>(rows.size());
+        headers.pixels_per_metre = 2835;  // 72 dots per inch
+        return bmp::file_image(headers, rows);
     }
 
 private:

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "capture/bmp_format.h"
 #include "capture/crop_bitmap.h"
+#include "ui/bmp_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "capture/bmp_format.h"
+#include "ui/bmp_file.h"
 
 namespace vorbel {
 namespace {
@@ -48,7 +48,7 @@ Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h) {
     const std::int64_t width = bmp::read_i32(source, 18);
     const std::int64_t height = bmp::read_i32(source, 22);
     const int bits = bmp::read_i16(source, 28);
-    if (bmp::read_u32(source, 30) != 0) return {};
+    if (bmp::read_u32(source, 30) != bmp::compression_none) return {};
     const std::optional<PixelFormat> format = pixel_format(bits);
     if (!format) return {};
 

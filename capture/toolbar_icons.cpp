@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "capture/bmp_format.h"
+#include "ui/bmp_file.h"
 
 namespace vorbel {
 namespace {

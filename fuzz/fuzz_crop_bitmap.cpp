@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "capture/bmp_format.h"
 #include "capture/crop_bitmap.h"
+#include "ui/bmp_file.h"
 
 namespace {
 

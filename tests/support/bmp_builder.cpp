@@ -1,10 +1,12 @@
 #include "tests/support/bmp_builder.h"
 
+#include "ui/bmp_file.h"
+
 namespace vorbel::test {
 namespace {
 
 std::size_t stride(std::int64_t width, int bits) {
-    return static_cast<std::size_t>(((width * bits + 31) >> 5) << 2);
+    return static_cast<std::size_t>(bmp::row_stride(static_cast<std::uint64_t>(width), static_cast<unsigned>(bits)));
 }
 
 }  // namespace
@@ -39,31 +41,29 @@ std::string build_bmp(int width, int height, int bits) {
     const std::size_t table = bits == 8 ? 1024 : 0;
     const std::size_t offset = 54 + table;
     const std::size_t row_bytes = stride(width, bits);
-    std::string bmp(offset + row_bytes * height, '\0');
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    set_field(bmp, 2, 4, static_cast<std::uint32_t>(bmp.size()));
-    set_field(bmp, 10, 4, static_cast<std::uint32_t>(offset));
-    set_field(bmp, 14, 4, 40);
-    set_field(bmp, 18, 4, static_cast<std::uint32_t>(width));
-    set_field(bmp, 22, 4, static_cast<std::uint32_t>(height));
-    set_field(bmp, 26, 2, 1);
-    set_field(bmp, 28, 2, static_cast<std::uint32_t>(bits));
+    std::string image(offset + row_bytes * height, '\0');
+    bmp::Headers headers;
+    headers.file_size = static_cast<std::uint32_t>(image.size());
+    headers.pixel_offset = static_cast<std::uint32_t>(offset);
+    headers.width = width;
+    headers.height = height;
+    headers.bits = static_cast<std::uint16_t>(bits);
+    bmp::write_headers(image.data(), headers);
     for (std::size_t i = 0; i < table / 4; ++i) {
-        bmp[54 + 4 * i] = static_cast<char>(i);
-        bmp[54 + 4 * i + 1] = static_cast<char>(255 - i);
-        bmp[54 + 4 * i + 2] = static_cast<char>(i / 2);
+        image[54 + 4 * i] = static_cast<char>(i);
+        image[54 + 4 * i + 1] = static_cast<char>(255 - i);
+        image[54 + 4 * i + 2] = static_cast<char>(i / 2);
     }
     const std::size_t pixel_bytes = static_cast<std::size_t>(bits / 8);
     for (int stored = 0; stored < height; ++stored) {
-        char* line = bmp.data() + offset + stored * row_bytes;
+        char* line = image.data() + offset + stored * row_bytes;
         const int row = height - 1 - stored;
         for (int column = 0; column < width; ++column) {
             pixel_code(column, row, bits).copy(line + column * pixel_bytes, pixel_bytes);
         }
         for (std::size_t pad = width * pixel_bytes; pad < row_bytes; ++pad) line[pad] = '\xEE';
     }
-    return bmp;
+    return image;
 }
 
 std::string pixel_at(std::string_view bmp, int column, int row) {

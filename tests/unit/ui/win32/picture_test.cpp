@@ -1,60 +1,19 @@
-// Reading BMP file images and writing the screenshot's format.
+// Pictures from BMP and JPEG file images, and the screenshot's format.
 #include "ui/win32/picture.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/bmp_cases.h"
 #include "ui/win32/screenshot.h"
 
 namespace vorbel::test {
 namespace {
 
-TEST(BmpLayout, AcceptsWellFormedImagesAndRefusesBrokenOnes) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool accepted;
-    };
-    const std::string good = build_bmp(7, 5);
-    auto with = [&](std::size_t offset, int size, std::uint32_t value, std::string base = {}) {
-        std::string b = base.empty() ? good : base;
-        set_field(b, offset, size, value);
-        return b;
-    };
-    const Case cases[] = {
-        {"24 bits", good, true},
-        {"8 bits with colour table", build_bmp(9, 3, 8), true},
-        {"32 bits", build_bmp(4, 4, 32), true},
-        {"top-down", with(22, 4, static_cast<std::uint32_t>(-5)), true},
-        {"empty", "", false},
-        {"headers only", good.substr(0, 54), false},
-        {"pixel data cut short", good.substr(0, good.size() - 1), false},
-        {"not BM", with(0, 2, 0x4D42 + 1), false},
-        {"zero width", with(18, 4, 0), false},
-        {"zero height", with(22, 4, 0), false},
-        {"huge width", with(18, 4, 0x7FFFFFFF), false},
-        {"two planes", with(26, 2, 2), false},
-        {"RLE compression", with(30, 4, 1), false},
-        {"7 bits per pixel", with(28, 2, 7), false},
-        {"pixel offset past the end", with(10, 4, 0xFFFFFFF0u), false},
-        {"info header too large", with(14, 4, 0x1000), false},
-        {"colour table past the pixels", with(46, 4, 256, with(10, 4, 54, build_bmp(9, 3, 8))), false},
-    };
-    for (const Case& c : cases) {
-        BmpLayout layout;
-        EXPECT_EQ(read_bmp_layout(c.bytes, layout), c.accepted) << c.what;
+TEST(PictureFromBmp, DrawsWhatTheReaderAcceptsAndNothingElse) {
+    for (const BmpReaderCase& c : bmp_reader_cases()) {
         EXPECT_EQ(Picture::from_bmp(c.bytes) != nullptr, c.accepted) << c.what;
     }
-}
-
-TEST(BmpLayout, FindsSizesAndRows) {
-    BmpLayout layout;
-    ASSERT_TRUE(read_bmp_layout(build_bmp(7, 5), layout));
-    EXPECT_EQ(layout.width, 7);
-    EXPECT_EQ(layout.height, 5);
-    EXPECT_TRUE(layout.bottom_up);
-    EXPECT_EQ(layout.pixel_offset, 54u);
-    EXPECT_EQ(layout.row_stride, 24u);  // 21 bytes padded to 24
 }
 
 TEST(Screenshot, IsA24BitBottomUpBmpOfTheWholeScreen) {
