@@ -19,8 +19,13 @@ struct Application::Parts {
           settings(*p.profile, *p.clock),
           // The screen size is read once: workers place the result panel
           // with it and must not call into the toolkit from their threads.
-          context{*p.transport, platform.endpoints, p.toolkit->screen_width(), p.toolkit->screen_height(),
-                  random_between},
+          context{*p.transport,
+                  platform.endpoints,
+                  p.toolkit->screen_width(),
+                  p.toolkit->screen_height(),
+                  random_between,
+                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, p.start_thread),
+                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread)},
           main_window(*p.toolkit, settings, main_window_services()) {}
 
     MainWindowServices main_window_services() {
@@ -33,9 +38,7 @@ struct Application::Parts {
 
     CaptureServices capture_services() {
         CaptureServices s;
-        s.fetch_access_token = [this] {
-            return fetch_ocr_token(*platform.transport, platform.endpoints, OcrAccountKind::accurate);
-        };
+        s.prefetch_access_token = [this] { context.accurate_tokens->prefetch(); };
         s.quota_left = [this](int mode) { return settings.quota_left(mode); };
         s.charge_quota = [this](int mode) { settings.charge_quota(mode); };
         s.start_recognition = [this](RecognitionJob job) {
@@ -75,7 +78,6 @@ WindowId Application::start() {
 
 void Application::finish() {
     parts_->capture.cropped_image.reset();
-    parts_->capture.access_token.reset();
 }
 
 int run_application(Platform& platform) {

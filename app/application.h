@@ -40,7 +40,7 @@ public:
     // Loads main_window (its created event starts the background tasks) and
     // returns its identifier.
     WindowId start();
-    // The exit step: releases the latest image and token. Workers still
+    // The exit step: releases the latest image. Workers still
     // running keep their own copies.
     void finish();
 

@@ -38,7 +38,7 @@ Rectangle between(int x1, int y1, int x2, int y2) {
 }  // namespace
 
 CaptureState::CaptureState()
-    : cropped_image(std::make_shared<const Bytes>()), access_token(std::make_shared<const Text>()) {}
+    : cropped_image(std::make_shared<const Bytes>()) {}
 
 CaptureState::~CaptureState() = default;
 
@@ -53,8 +53,7 @@ void CaptureWindow::created(WindowId self) {
     toolkit_.set_top(self_, canvas, 0);
     toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot());
     toolkit_.set_visible(self_, result_panel, false);
-    state_.access_token = std::make_shared<const Text>(services_.fetch_access_token ? services_.fetch_access_token()
-                                                                                    : Text());
+    if (services_.prefetch_access_token) services_.prefetch_access_token();
 }
 
 void CaptureWindow::activated() {
@@ -157,7 +156,6 @@ void CaptureWindow::recognize() {
     RecognitionJob job;
     job.mode = current_mode;
     job.image = image;
-    job.access_token = state_.access_token;
     job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_);
     if (services_.start_recognition) services_.start_recognition(std::move(job));
 }

@@ -16,8 +16,9 @@ namespace vorbel {
 // is called on the user-interface thread; an empty function counts as one
 // that does nothing and returns 0 or the empty text.
 struct CaptureServices {
-    // Blocking request of the accurate account's token; empty on failure.
-    std::function<Text()> fetch_access_token;
+    // Starts fetching the accurate account's token on a worker; returns at
+    // once. A recognition started before the token has come waits for it.
+    std::function<void()> prefetch_access_token;
     // Recognitions left today for mode_normal or mode_accurate.
     std::function<int(int mode)> quota_left;
     // Takes one recognition off the mode's count; done before the worker starts.
@@ -34,7 +35,7 @@ class CaptureWindow;
 
 // The capture window's values that outlive it: they start at 0 or empty and
 // keep their values from one opening to the next. User-interface thread only;
-// workers get their own snapshots of the image and the token.
+// workers get their own snapshot of the image.
 struct CaptureState {
     CaptureState();
     ~CaptureState();
@@ -44,7 +45,6 @@ struct CaptureState {
     int select_x2 = 0, select_y2 = 0;  // latest release
     int cursor_x = 0, cursor_y = 0;    // latest mouse move over the canvas
     std::shared_ptr<const Bytes> cropped_image;  // latest recognized selection
-    std::shared_ptr<const Text> access_token;    // fetched at the latest opening
 
     // The handler of the latest opening; kept until the next one, since the
     // toolkit does not own handlers.
@@ -59,7 +59,7 @@ public:
     WindowId id() const { return self_; }
 
     // Canvas to (0, 0), the screenshot as its picture, result panel hidden,
-    // then the blocking token request; the window shows after it returns.
+    // then the token request started on a worker: the window shows at once.
     void created(WindowId self) override;
     // Stretches the window, then the canvas, over the whole screen.
     void activated() override;

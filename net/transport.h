@@ -30,10 +30,20 @@ struct HttpRequest {
     std::string body;     // sent as is; empty for GET
 };
 
+// Why a request brought no answer, as far as the transport can tell.
+enum class NetFailure {
+    none,           // the answer arrived (whatever its status)
+    no_connection,  // the server could not be reached, or the connection broke
+    timed_out,      // the server did not answer in time
+};
+
 // One request on its way: created by HttpTransport::send.
 class HttpExchange {
 public:
     virtual ~HttpExchange() = default;
+    // Whether the exchange failed, and how. Meaningful once the body has
+    // been read to its end.
+    virtual NetFailure failure() const { return NetFailure::none; }
     // Copies the next piece of the final answer's body (transfer coding
     // removed) into `buffer`, at most `capacity` bytes. Returns the count;
     // 0 at the end of the body and on any failure.

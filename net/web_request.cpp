@@ -73,20 +73,30 @@ HttpRequest build_request(std::string_view url, int method, std::string_view bod
     return request;
 }
 
-Text web_request(HttpTransport& transport, std::string_view url, int method, std::string_view body) {
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string_view body) {
+    WebAnswer result;
     Bytes answer;
     std::string headers;
     {
         std::unique_ptr<HttpExchange> exchange = transport.send(build_request(url, method, body));
-        if (!exchange) return {};
+        if (!exchange) {
+            result.failure = NetFailure::no_connection;
+            return result;
+        }
         answer = read_whole_answer(*exchange);
         headers = exchange->raw_headers(raw_header_limit);
+        result.failure = exchange->failure();
     }  // the exchange (and with it every handle) is closed before the answer is examined
 
     if (answer_is_utf8(answer, headers)) answer = convert_charset(answer);
     const std::size_t nul = answer.find('\0');
     if (nul != Bytes::npos) answer.resize(nul);
-    return answer;
+    result.body = std::move(answer);
+    return result;
+}
+
+Text web_request(HttpTransport& transport, std::string_view url, int method, std::string_view body) {
+    return web_exchange(transport, url, method, body).body;
 }
 
 }  // namespace vorbel

@@ -34,6 +34,17 @@ inline constexpr std::size_t raw_header_limit = 5000;
 // apart.
 Text web_request(HttpTransport& transport, std::string_view url, int method, std::string_view body = {});
 
+// An answer together with the reason it is missing, for callers that tell
+// the user what went wrong.
+struct WebAnswer {
+    Text body;  // as web_request returns it
+    NetFailure failure = NetFailure::none;
+};
+
+// web_request, also saying why the answer is missing: a transport that cannot
+// set the request up counts as no connection.
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string_view body = {});
+
 // The flags word: reload always and need-file always, plus secure for an
 // https URL or ignore-redirect-to-https for any other.
 std::uint32_t request_flags(std::string_view url);

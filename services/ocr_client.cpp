@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "net/web_request.h"
+#include "services/failure_text.h"
 #include "text/encoders.h"
-#include "text/text_extract.h"
 
 namespace vorbel {
 
@@ -17,21 +16,13 @@ constexpr std::string_view token_path = "/oauth/2.0/token?grant_type=client_cred
 constexpr std::string_view general_path = "/rest/2.0/ocr/v1/general_basic";
 constexpr std::string_view accurate_path = "/rest/2.0/ocr/v1/accurate_basic";
 
-constexpr std::string_view words_start = "{\"words\": \"";
-constexpr std::string_view words_end = "\"}";
+// The service's codes for a token that is unknown, invalid or expired.
+bool token_refused(const ServiceFailure& failure) {
+    return failure.kind == FailureKind::service_error && (failure.code == "110" || failure.code == "111");
+}
 
-// Each account's answer is cut with its own markers and case rule; both
-// insist that the token is followed directly by the session_key field.
-struct TokenMarkers {
-    std::string_view start;
-    std::string_view end;
-    bool case_sensitive;
-};
-constexpr TokenMarkers general_token_markers{"access_token\":\"", "\",\"session_key", true};
-constexpr TokenMarkers accurate_token_markers{"\"access_token\":\"", "\",\"session_key\":\"", false};
-
-RecognitionResult recognize_with_token(const ServiceContext& context, const RecognitionJob& job, const Text& token,
-                                       std::string_view endpoint_path) {
+RecognitionAnswer send_image(const ServiceContext& context, const RecognitionJob& job, const Text& token,
+                             std::string_view endpoint_path) {
     std::string url = "https://" + context.endpoints.ocr_host;
     url += endpoint_path;
     url += "?access_token=";
@@ -40,18 +31,49 @@ RecognitionResult recognize_with_token(const ServiceContext& context, const Reco
     const std::string_view image = job.image ? std::string_view(*job.image) : std::string_view();
     const Text body = "image=" + url_encode(base64_encode(image));
 
-    const Text answer = web_request(context.transport, url, method_post, body);
-    std::vector<Text> lines;
-    collect_between(answer, words_start, words_end, lines, true);
-    return RecognitionResult::recognised(std::move(lines));
+    const WebAnswer answer = web_exchange(context.transport, url, method_post, body);
+    if (answer.failure != NetFailure::none) return RecognitionAnswer{{}, failure_of(answer.failure)};
+    return read_recognition_answer(answer.body);
+}
+
+// The account's tokens: from the context's source, or fetched for this
+// recognition alone when the context has none.
+struct Tokens {
+    const ServiceContext& context;
+    OcrAccountKind account;
+
+    TokenSource* source() const {
+        return (account == OcrAccountKind::general ? context.general_tokens : context.accurate_tokens).get();
+    }
+    TokenResult current() const { return source() ? source()->current() : own_fetch(); }
+    TokenResult refresh(const Text& refused) const { return source() ? source()->refresh(refused) : own_fetch(); }
+    TokenResult own_fetch() const {
+        const TokenAnswer answer = request_ocr_token(context.transport, context.endpoints, account);
+        return TokenResult{answer.token, answer.failure};
+    }
+};
+
+RecognitionResult recognize_with(const ServiceContext& context, const RecognitionJob& job, OcrAccountKind account,
+                                 std::string_view endpoint_path) {
+    const Tokens tokens{context, account};
+    // A token that could not be had is sent all the same (empty): the
+    // service's refusal then leads to the one fresh attempt below.
+    const TokenResult token = tokens.current();
+    RecognitionAnswer answer = send_image(context, job, token.token, endpoint_path);
+    if (token_refused(answer.failure)) {
+        const TokenResult fresh = tokens.refresh(token.token);
+        if (fresh.token.empty()) return RecognitionResult::failed(failure_line(ServiceStage::recognition, fresh.failure));
+        answer = send_image(context, job, fresh.token, endpoint_path);
+    }
+    if (answer.failure) return RecognitionResult::failed(failure_line(ServiceStage::recognition, answer.failure));
+    return RecognitionResult::recognised(std::move(answer.lines));
 }
 
 }  // namespace
 
-Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account) {
-    const bool general = account == OcrAccountKind::general;
-    const OcrAccount& credentials = general ? endpoints.general_account : endpoints.accurate_account;
-    const TokenMarkers& markers = general ? general_token_markers : accurate_token_markers;
+TokenAnswer request_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account) {
+    const OcrAccount& credentials =
+        account == OcrAccountKind::general ? endpoints.general_account : endpoints.accurate_account;
 
     std::string url = "https://" + endpoints.ocr_host;
     url += token_path;
@@ -59,18 +81,35 @@ Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAc
     url += "&client_secret=";
     url += credentials.client_secret;
 
-    const Text answer = web_request(transport, url, method_post);
-    return text_between(answer, markers.start, markers.end, markers.case_sensitive);
+    const WebAnswer answer = web_exchange(transport, url, method_post);
+    if (answer.failure != NetFailure::none) return TokenAnswer{{}, 0, failure_of(answer.failure)};
+    return read_token_answer(answer.body);
+}
+
+Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account) {
+    return request_ocr_token(transport, endpoints, account).token;
+}
+
+std::shared_ptr<TokenSource> make_token_source(HttpTransport& transport, const Endpoints& endpoints,
+                                               OcrAccountKind account, TokenSource::Now now,
+                                               TokenSource::StartThread start_thread) {
+    // The accurate token is fetched ahead at each opening of the capture
+    // window; after a failure there, the recognitions of that opening go
+    // out with the empty token, as they always have. The general token is
+    // fetched when a recognition needs it, so a failure is tried again.
+    const auto policy = account == OcrAccountKind::accurate ? TokenSource::FailurePolicy::kept_until_prefetch
+                                                            : TokenSource::FailurePolicy::forgotten;
+    return std::make_shared<TokenSource>(
+        [&transport, &endpoints, account] { return request_ocr_token(transport, endpoints, account); },
+        std::move(now), std::move(start_thread), policy);
 }
 
 RecognitionResult GeneralOcrEngine::recognize(const RecognitionJob& job) {
-    const Text token = fetch_ocr_token(context_.transport, context_.endpoints, OcrAccountKind::general);
-    return recognize_with_token(context_, job, token, general_path);
+    return recognize_with(context_, job, OcrAccountKind::general, general_path);
 }
 
 RecognitionResult AccurateOcrEngine::recognize(const RecognitionJob& job) {
-    const Text token = job.access_token ? *job.access_token : Text();
-    return recognize_with_token(context_, job, token, accurate_path);
+    return recognize_with(context_, job, OcrAccountKind::accurate, accurate_path);
 }
 
 void recognize_general(const ServiceContext& context, const RecognitionJob& job) {

@@ -2,12 +2,16 @@
 // the engines of the normal and the accurate mode, with their workers.
 #pragma once
 
+#include <memory>
+
 #include "net/endpoints.h"
 #include "net/transport.h"
 #include "services/recognition_engine.h"
 #include "services/recognition_job.h"
 #include "services/recognition_worker.h"
+#include "services/service_answers.h"
 #include "services/service_context.h"
+#include "services/token_source.h"
 #include "text/text_types.h"
 
 namespace vorbel {
@@ -15,14 +19,25 @@ namespace vorbel {
 enum class OcrAccountKind { general, accurate };
 
 // Asks the recognition service for an access token of the account (a POST
-// with an empty body) and returns it unchanged. The empty text when the
-// request fails or the answer does not hold the token directly followed by
-// its session_key field. Blocks the calling thread.
+// with an empty body) and reads the answer: the token and its lifetime, or
+// why there is none. Blocks the calling thread.
+TokenAnswer request_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account);
+
+// The token of request_ocr_token; the empty text when there is none.
 Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account);
 
-// Engine of the normal mode: fetches a fresh token of the general account
-// and sends the job's image to the general endpoint. No line comes back on
-// any failure.
+// A source of the account's tokens that fetches through `transport` and
+// `endpoints` (which must outlive it). The accurate account's source keeps
+// a failed fetch until its next prefetch; the general one tries again.
+std::shared_ptr<TokenSource> make_token_source(HttpTransport& transport, const Endpoints& endpoints,
+                                               OcrAccountKind account, TokenSource::Now now,
+                                               TokenSource::StartThread start_thread);
+
+// Engine of the normal mode: takes the general account's token from the
+// context's source (a fresh one when the context has none) and sends the
+// job's image to the general endpoint. When the service refuses the token as
+// invalid or expired, a fresh token is fetched and the image sent once more.
+// Every failure gives its reason as one short Chinese line.
 class GeneralOcrEngine final : public RecognitionEngine {
 public:
     explicit GeneralOcrEngine(const ServiceContext& context) : context_(context) {}
@@ -32,8 +47,9 @@ private:
     ServiceContext context_;
 };
 
-// Engine of the accurate mode: as GeneralOcrEngine, with the job's token
-// (empty when the job has none) and the accurate endpoint.
+// Engine of the accurate mode: as GeneralOcrEngine, with the accurate
+// account's token (waiting for it while it is still on its way) and the
+// accurate endpoint.
 class AccurateOcrEngine final : public RecognitionEngine {
 public:
     explicit AccurateOcrEngine(const ServiceContext& context) : context_(context) {}
@@ -43,11 +59,7 @@ private:
     ServiceContext context_;
 };
 
-// The workers of the two modes (run_recognition with each engine): when
-// lines come back they show the panel, append the lines and "\r\n", then run
-// translate_panel_text on the same thread. When no line comes back the panel
-// is left untouched and nothing is translated. A job without a panel does
-// nothing at all.
+// The workers of the two modes: run_recognition_with each engine.
 void recognize_general(const ServiceContext& context, const RecognitionJob& job);
 void recognize_accurate(const ServiceContext& context, const RecognitionJob& job);
 

@@ -1,7 +1,6 @@
-// What one recognition worker is handed when it starts. The image and the
-// token are immutable snapshots: a later selection or a new opening of the
-// capture window replaces the program's current values without touching
-// what a running worker holds.
+// What one recognition worker is handed when it starts. The image is an
+// immutable snapshot: a later selection replaces the program's current
+// image without touching what a running worker holds.
 #pragma once
 
 #include <memory>
@@ -15,7 +14,6 @@ namespace vorbel {
 struct RecognitionJob {
     int mode = mode_none;                        // mode_normal or mode_accurate
     std::shared_ptr<const Bytes> image;          // cropped_image at the click
-    std::shared_ptr<const Text> access_token;    // accurate token of this opening
     std::shared_ptr<ResultPanel> panel;
 };
 

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "services/recognition_engines.h"
+#include "services/failure_text.h"
 #include "services/translation.h"
+#include "text/line_join.h"
 
 namespace vorbel {
 
@@ -14,15 +16,15 @@ PanelPosition result_panel_position(int screen_width, int screen_height) {
 }
 
 void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result) {
-    if (result.lines.empty() && !result.has_failed()) return;
     const PanelPosition at = result_panel_position(context.screen_width, context.screen_height);
     panel.show_at(at.left, at.top);
-    if (result.has_failed()) {
-        panel.append(result.failure);
+    if (result.has_failed() || result.lines.empty()) {
+        panel.append(result.has_failed() ? result.failure : nothing_recognised_line());
         panel.append("\r\n");
         return;
     }
-    for (const Text& line : result.lines) panel.append(line);
+    // Lines joined into running text, so the translation gets whole sentences.
+    panel.append(join_lines(result.lines));
     panel.append("\r\n");
     translate_panel_text(context, panel);
 }

@@ -18,10 +18,11 @@ struct PanelPosition {
 };
 PanelPosition result_panel_position(int screen_width, int screen_height);
 
-// Shows an engine's result. Lines: shows the panel, appends the lines and
-// "\r\n", then runs translate_panel_text on the calling thread. A failure:
-// shows the panel and appends its reason and "\r\n"; nothing is translated.
-// Neither: leaves the panel untouched.
+// Shows an engine's result. Lines: shows the panel, appends the lines joined
+// into one text (join_lines) and "\r\n", then runs translate_panel_text on
+// the calling thread. A failure: shows the panel and appends its reason and
+// "\r\n"; nothing is translated. Neither: shows the panel saying that no
+// text was recognised ("未识别到文字。"); nothing is translated.
 void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result);
 
 // Runs on a thread of its own, never on the user-interface thread (the

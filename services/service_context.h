@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "net/endpoints.h"
 #include "net/transport.h"
+#include "services/token_source.h"
 
 namespace vorbel {
 
@@ -21,6 +23,10 @@ struct ServiceContext {
     // to call from several threads at once (random_between in
     // services/random_source.h is).
     std::function<int(int low, int high)> random_between;
+    // Where each account's token comes from; kept for the program's life.
+    // Without one, every recognition fetches a token of its own.
+    std::shared_ptr<TokenSource> general_tokens;
+    std::shared_ptr<TokenSource> accurate_tokens;
 };
 
 }  // namespace vorbel

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "net/web_request.h"
+#include "services/failure_text.h"
+#include "services/service_answers.h"
 #include "services/random_source.h"
 #include "text/codepage.h"
 #include "text/encoders.h"
 #include "text/md5.h"
-#include "text/text_extract.h"
-#include "text/unescape.h"
 
 namespace vorbel {
 
@@ -19,8 +19,6 @@ namespace {
 
 
 constexpr std::string_view translate_path = "/api/trans/vip/translate?q=";
-constexpr std::string_view translation_start = "\"dst\":\"";
-constexpr std::string_view translation_end = "\"}";
 
 int draw(const std::function<int(int, int)>& random_source, int low, int high) {
     const int value = random_source ? random_source(low, high) : random_between(low, high);
@@ -58,9 +56,16 @@ void translate_panel_text(const ServiceContext& context, ResultPanel& panel) {
     url += "&salt=" + url_encode(salt);
     url += "&sign=" + url_encode(signature);
 
-    const Text answer = web_request(context.transport, url, method_get);
-    const Text translation = unescape_text(text_between(answer, translation_start, translation_end, false));
-    if (!translation.empty()) panel.append(translation);
+    const WebAnswer answer = web_exchange(context.transport, url, method_get);
+    const TranslationAnswer translation = answer.failure != NetFailure::none
+                                              ? TranslationAnswer{{}, failure_of(answer.failure)}
+                                              : read_translation_answer(answer.body);
+    // The recognised text stays either way; a failure gets one line under it.
+    if (translation.failure) {
+        panel.append(failure_line(ServiceStage::translation, translation.failure));
+    } else if (!translation.translation.empty()) {
+        panel.append(translation.translation);
+    }
 }
 
 }  // namespace vorbel

@@ -13,9 +13,9 @@ namespace vorbel {
 // Reads the panel's text once, sends it (as UTF-8, signed over the same
 // bytes) to the translation service over HTTPS with automatic source
 // language detection and Chinese as the target, and appends the first
-// translation of the answer, its escapes decoded, without a line break.
-// Appends nothing when the answer holds no translation or the request
-// fails. Stops before sending anything when the panel is gone (read_text
+// translation of the answer, without a line break. When the request fails
+// or the service answers with an error, appends one line saying that the
+// translation failed and why instead. Stops before sending anything when the panel is gone (read_text
 // gives nothing). Blocks the calling worker until the answer is in. Runs
 // on a worker thread only: reading the panel waits for the user-interface
 // thread.

@@ -24,6 +24,8 @@ public:
         return answer_.raw_headers.size() >= limit ? std::string() : answer_.raw_headers;
     }
 
+    NetFailure failure() const override { return answer_.failure; }
+
 private:
     FakeTransport& owner_;
     FakeAnswer answer_;

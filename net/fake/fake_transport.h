@@ -14,6 +14,7 @@ namespace vorbel {
 struct FakeAnswer {
     std::string body;
     std::string raw_headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    NetFailure failure = NetFailure::none;  // reported after the body
 };
 
 class FakeTransport : public HttpTransport {

@@ -165,6 +165,7 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.status);
     outcome.completed = result == CURLE_OK;
     if (!outcome.completed) outcome.error = curl_easy_strerror(result);
+    outcome.timed_out = result == CURLE_OPERATION_TIMEDOUT;
     return outcome;
 }
 

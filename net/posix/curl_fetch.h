@@ -29,6 +29,7 @@ struct CurlOutcome {
     std::string body;         // the final answer's body as far as it arrived
     std::string raw_headers;  // status line and header lines of the final answer, each ended by CRLF
     std::string error;        // curl's description when not completed
+    bool timed_out = false;   // not completed because a time limit ran out
 };
 
 // Performs `fetch`: direct connection, redirects followed (from http to

@@ -27,6 +27,11 @@ public:
         return outcome_.raw_headers;
     }
 
+    NetFailure failure() const override {
+        if (outcome_.completed) return NetFailure::none;
+        return outcome_.timed_out ? NetFailure::timed_out : NetFailure::no_connection;
+    }
+
 private:
     CurlOutcome outcome_;
     std::size_t position_ = 0;

@@ -8,15 +8,24 @@ namespace {
 
 class WinInetExchange : public HttpExchange {
 public:
-    WinInetExchange(InternetHandle internet, InternetHandle connection, InternetHandle request)
-        : internet_(std::move(internet)), connection_(std::move(connection)), request_(std::move(request)) {}
+    WinInetExchange(InternetHandle internet, InternetHandle connection, InternetHandle request, NetFailure failure)
+        : internet_(std::move(internet)),
+          connection_(std::move(connection)),
+          request_(std::move(request)),
+          failure_(failure) {}
 
     std::size_t read(char* buffer, std::size_t capacity) override {
+        if (failure_ != NetFailure::none) return 0;
         DWORD count = 0;
         const DWORD asked = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
-        if (!InternetReadFile(request_.get(), buffer, asked, &count)) return 0;
+        if (!InternetReadFile(request_.get(), buffer, asked, &count)) {
+            failure_ = failure_from(GetLastError());
+            return 0;
+        }
         return count;
     }
+
+    NetFailure failure() const override { return failure_; }
 
     std::string raw_headers(std::size_t limit) override {
         std::string block(limit, ' ');
@@ -27,11 +36,16 @@ public:
         return block;
     }
 
+    static NetFailure failure_from(DWORD error) {
+        return error == ERROR_INTERNET_TIMEOUT ? NetFailure::timed_out : NetFailure::no_connection;
+    }
+
 private:
     // Declared in opening order so that they close in the reverse one.
     InternetHandle internet_;
     InternetHandle connection_;
     InternetHandle request_;
+    NetFailure failure_;
 };
 
 }  // namespace
@@ -61,12 +75,13 @@ std::unique_ptr<HttpExchange> WinInetTransport::send(const HttpRequest& request)
     apply_timeouts(handle.get(), timeouts_);
 
     const bool post = request.verb == "POST";
-    // The result is not looked at: a failed send leaves nothing to read.
-    HttpSendRequestA(handle.get(), request.headers.data(), static_cast<DWORD>(request.headers.size()),
-                     post ? const_cast<char*>(request.body.data()) : nullptr,
-                     post ? static_cast<DWORD>(request.body.size()) : 0);
+    // A failed send leaves nothing to read; the exchange still tells why.
+    const BOOL sent = HttpSendRequestA(handle.get(), request.headers.data(), static_cast<DWORD>(request.headers.size()),
+                                       post ? const_cast<char*>(request.body.data()) : nullptr,
+                                       post ? static_cast<DWORD>(request.body.size()) : 0);
+    const NetFailure failure = sent ? NetFailure::none : WinInetExchange::failure_from(GetLastError());
 
-    return std::make_unique<WinInetExchange>(std::move(internet), std::move(connection), std::move(handle));
+    return std::make_unique<WinInetExchange>(std::move(internet), std::move(connection), std::move(handle), failure);
 }
 
 }  // namespace vorbel

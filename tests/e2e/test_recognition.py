@@ -23,8 +23,9 @@ PANEL = "分组框2"
 RESULT = "编辑框1"
 
 NORMAL, ACCURATE = 1, 2
-LINES = "Hellobigworld\r\n"
+LINES = "Hello big world\r\n"
 TRANSLATION = "你好"
+BAD_ACCOUNT = "识别失败：账号无效，请检查 API Key 和 Secret Key。"
 SELECTION = (100, 100, 300, 250)
 IMAGE_WIDTH, IMAGE_HEIGHT, IMAGE_BYTES = 200, 150, 90054
 PANEL_AT = (675, 950)
@@ -120,9 +121,9 @@ class RecognitionTest(StandinTestCase):
         counts_before = {m: self.count(m) for m in (NORMAL, ACCURATE)}
 
         self.open_capture_window()
-        # The window shows only once the accurate token has come, whatever
-        # the mode.
-        opening = of_service(self.standin.requests(), "token")
+        # The opening asks for the accurate token on a worker, whatever the
+        # mode; the window does not wait for it.
+        opening = wait_for_requests(self.standin, "token")
         self.assertEqual([client_id(e) for e in opening], [ACCURATE_CLIENT_ID])
         self.assertEqual((opening[0]["scheme"], opening[0]["method"], opening[0]["body_length"]), ("https", "POST", 0))
         screen_shot = screenshot(os.path.join(self.folder, f"capture-{mode}.bmp"))
@@ -196,26 +197,28 @@ class RecognitionTest(StandinTestCase):
         self.assertEqual((panel["visible"], panel["client"]["left"], panel["client"]["top"]), (True,) + PANEL_AT)
         self.assertTrue(self.programs[0].running())
         self.assertEqual(self.count(NORMAL), "48", read_settings_lines(self.folder))
-        # Each normal recognition fetched a token of its own.
+        # Each token is kept for its stated life: the second opening and the
+        # second recognition ask for none.
         self.assertEqual(self.token_and_recognition_requests(),
-                         ["accurate token", "general token", "ocr"] * 2)
+                         ["accurate token", "general token", "ocr", "ocr"])
 
         click_control("capture_window", CLOSE)
         self.assertTrue(wait_until(lambda: windows().get("main_window", {}).get("visible")), windows())
 
-    def test_accurate_recognition_after_a_failed_token_is_sent_without_token_and_shows_nothing(self):
+    def test_accurate_recognition_after_a_failed_token_is_sent_without_token_then_shows_why(self):
         self.pattern = None
         self.start_in_mode(ACCURATE)
         self.standin.configure(fail=["token"])
         self.open_capture_window()
         self.select_and_recognize()
-        sent = wait_for_requests(self.standin, "ocr")
-        self.assertTrue(sent, "no recognition request")
-        self.assertEqual(sent[0]["path"], ENDPOINT[ACCURATE] + "?access_token=")
-        # The service's error answer holds no lines: the panel must stay
-        # hidden; give a wrong one time to show.
-        self.assertFalse(wait_until(lambda: self.result()[0].get("visible"), QUIET_SECONDS))
-        self.assertEqual(self.result()[1].get("text"), "")
+        # Sent with the empty token, as before; the service refuses it, the
+        # token is asked for once more, refused again, and the panel says why.
+        panel, text = self.wait_result_text(BAD_ACCOUNT)
+        self.assertEqual(text.get("text"), BAD_ACCOUNT)
+        self.assertTrue(panel.get("visible"))
+        sent = of_service(self.standin.requests(), "ocr")
+        self.assertEqual([e["path"] for e in sent], [ENDPOINT[ACCURATE] + "?access_token="])
+        self.assertEqual(len(of_service(self.standin.requests(), "token")), 2)
         self.assertEqual(of_service(self.standin.requests(), "translate"), [])
         self.assertFalse(controls("capture_window")[RECOGNIZE]["enabled"])
         self.assertEqual(self.count(ACCURATE), "9", read_settings_lines(self.folder))

@@ -145,7 +145,8 @@ TEST_F(ApplicationFlow, RecognitionFromButtonToTranslation) {
     const WindowId capture = toolkit.find_window(cw::window);
     ASSERT_NE(capture, no_window);
     EXPECT_FALSE(toolkit.visible(main, ""));
-    ASSERT_EQ(requests_to("/oauth/2.0/token").size(), 1u) << "the accurate token is fetched at the opening";
+    run_until_workers_end();
+    ASSERT_EQ(requests_to("/oauth/2.0/token").size(), 1u) << "the accurate token is fetched at the opening, on a worker";
 
     drag(capture, 100, 100, 300, 250);
     toolkit.click(capture, cw::recognize_button);
@@ -158,7 +159,7 @@ TEST_F(ApplicationFlow, RecognitionFromButtonToTranslation) {
     // 200 x 150 pixels at 24 bits: 90,054 bytes, 120,072 Base64 letters, each
     // written as three characters after "image=".
     EXPECT_EQ(ocr[0].body.size(), 6u + 3u * 120072u);
-    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hellobigworld\r\n\xC4\xE3\xBA\xC3");  // 你好
+    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
     EXPECT_TRUE(toolkit.visible(capture, cw::result_panel));
     EXPECT_EQ(toolkit.control(capture, cw::result_panel).left, 675);
     EXPECT_EQ(toolkit.control(capture, cw::result_panel).top, 950);

@@ -16,7 +16,6 @@ namespace vorbel::test {
 struct RecordedServices {
     int mode = mode_normal;
     std::map<int, int> quota{{mode_normal, 50}, {mode_accurate, 10}};
-    std::vector<Text> tokens{"token-1", "token-2", "token-3"};
     int token_requests = 0;
     std::vector<int> charges;
     std::vector<RecognitionJob> jobs;
@@ -25,11 +24,9 @@ struct RecordedServices {
 
     CaptureServices services() {
         CaptureServices s;
-        s.fetch_access_token = [this] {
+        s.prefetch_access_token = [this] {
             if (on_token_request) on_token_request();
-            const Text token = token_requests < static_cast<int>(tokens.size()) ? tokens[token_requests] : Text();
             ++token_requests;
-            return token;
         };
         s.quota_left = [this](int m) { return quota[m]; };
         s.charge_quota = [this](int m) {

@@ -45,7 +45,7 @@ TEST(CaptureWindow, OpeningCoversTheScreenWithTheScreenshot) {
     };
     const WindowId id = f.open();
     ASSERT_NE(id, no_window);
-    EXPECT_FALSE(visible_during_token_request) << "the window shows only after the token request";
+    EXPECT_FALSE(visible_during_token_request) << "the token is asked for while the window is created";
     EXPECT_TRUE(f.toolkit.visible(id, ""));
     EXPECT_FALSE(f.toolkit.window(id).design.bordered);
     EXPECT_EQ(f.toolkit.canvas_picture(id, canvas), f.toolkit.next_screenshot);
@@ -58,7 +58,6 @@ TEST(CaptureWindow, OpeningCoversTheScreenWithTheScreenshot) {
     EXPECT_FALSE(f.visible(result_panel));
     EXPECT_TRUE(f.toolkit.enabled(id, recognize_button));
     EXPECT_EQ(f.recorded.token_requests, 1);
-    EXPECT_EQ(*f.state.access_token, "token-1");
 }
 
 TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
@@ -179,8 +178,6 @@ TEST(CaptureWindow, RecognizeSendsTheSelectedRectangle) {
     EXPECT_EQ(pixel_at(*job.image, 0, 0), pixel_code(100, 100, 24));
     EXPECT_EQ(pixel_at(*job.image, 199, 149), pixel_code(299, 249, 24));
     EXPECT_EQ(job.image, f.state.cropped_image);
-    ASSERT_TRUE(job.access_token);
-    EXPECT_EQ(*job.access_token, "token-1");
     EXPECT_TRUE(job.panel);
     EXPECT_EQ(f.recorded.charges, std::vector<int>{mode_accurate});
     EXPECT_FALSE(f.toolkit.enabled(f.window, recognize_button));
@@ -351,7 +348,6 @@ TEST(CaptureWindow, SelectionValuesOutliveTheWindow) {
     f.release(45, 55);
     f.click(recognize_button);
     ASSERT_EQ(f.recorded.jobs.size(), 1u);
-    const auto first_token = f.recorded.jobs[0].access_token;
     const auto first_image = f.state.cropped_image;
     f.click(close_button);
 
@@ -361,8 +357,7 @@ TEST(CaptureWindow, SelectionValuesOutliveTheWindow) {
                                 f.state.cursor_x, f.state.cursor_y}),
               (std::vector<int>{10, 20, 45, 55, 40, 50}));
     EXPECT_EQ(f.state.cropped_image, first_image);
-    EXPECT_EQ(*f.state.access_token, "token-2") << "a new opening fetches a new token";
-    EXPECT_EQ(*first_token, "token-1") << "the earlier worker keeps its token";
+    EXPECT_EQ(f.recorded.token_requests, 2) << "each opening asks for the token";
     EXPECT_FALSE(f.visible(toolbar)) << "each opening starts from the design";
 
     // The cursor of the earlier opening is where the band of a release

@@ -49,7 +49,15 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         const auto found = answer_by_body.find(request.body);
         return FakeAnswer{found == answer_by_body.end() ? std::string() : found->second};
     });
-    const ServiceContext context{transport, endpoints, 1920, 1080, random_between};
+    // Both token sources are shared by every worker, as in the program.
+    const ServiceContext context{
+        transport,
+        endpoints,
+        1920,
+        1080,
+        random_between,
+        make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
+        make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};
 
     std::vector<std::shared_ptr<FakeResultPanel>> panels;
     std::vector<std::thread> threads;
@@ -60,7 +68,6 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         RecognitionJob job;
         job.mode = w % 2 == 0 ? mode_normal : mode_accurate;
         job.image = std::make_shared<const Bytes>(images[w]);
-        job.access_token = std::make_shared<const Text>("24.accurate");
         job.panel = panel;
         threads.emplace_back([&context, &start, job] {
             start.arrive_and_wait();
@@ -73,10 +80,10 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         const std::string a = line_of(w, 'a'), b = line_of(w, 'b');
         const std::string translation = "zh-w" + std::to_string(w);
         const std::vector<std::string> want = {
-            "show 675 950", "append " + a, "append " + b, "append \r\n", "read", "append " + translation,
+            "show 675 950", "append " + a + " " + b, "append \r\n", "read", "append " + translation,
         };
         EXPECT_EQ(panels[w]->calls(), want) << "worker " << w;
-        EXPECT_EQ(panels[w]->text(), a + b + "\r\n" + translation) << "worker " << w;
+        EXPECT_EQ(panels[w]->text(), a + " " + b + "\r\n" + translation) << "worker " << w;
     }
 }
 

@@ -20,11 +20,10 @@ using test::ServiceAnswers;
 
 const Text hello_in_chinese = "\xC4\xE3\xBA\xC3";  // 你好
 
-RecognitionJob job_for(int mode, Bytes image, Text token = "24.accurate") {
+RecognitionJob job_for(int mode, Bytes image) {
     RecognitionJob job;
     job.mode = mode;
     job.image = std::make_shared<const Bytes>(std::move(image));
-    job.access_token = std::make_shared<const Text>(std::move(token));
     job.panel = std::make_shared<FakeResultPanel>();
     return job;
 }
@@ -39,42 +38,24 @@ std::vector<std::string> paths_of(const FakeTransport& transport) {
     return paths;
 }
 
-TEST(FetchOcrToken, CutsTheTokenWithEachAccountsMarkersAndCaseRule) {
+TEST(FetchOcrToken, ReadsTheTokenAsJson) {
     struct Case {
         const char* name;
-        OcrAccountKind account;
         std::string answer;
         Text want;
     };
     const Case cases[] = {
-        {"general, typical answer", OcrAccountKind::general,
-         "{\"access_token\":\"24.abc\",\"session_key\":\"9mzd\",\"scope\":\"public\"}", "24.abc"},
-        {"accurate, typical answer", OcrAccountKind::accurate,
-         "{\"access_token\":\"24.abc\",\"session_key\":\"9mzd\",\"scope\":\"public\"}", "24.abc"},
-        {"general matches case exactly", OcrAccountKind::general,
-         "{\"ACCESS_TOKEN\":\"24.abc\",\"SESSION_KEY\":\"9mzd\"}", ""},
-        {"accurate ignores case", OcrAccountKind::accurate,
-         "{\"ACCESS_TOKEN\":\"24.abc\",\"SESSION_KEY\":\"9mzd\"}", "24.abc"},
-        {"general needs no quote before the key nor a string session_key", OcrAccountKind::general,
-         "{\"xaccess_token\":\"24.abc\",\"session_key\":9}", "24.abc"},
-        {"accurate needs both", OcrAccountKind::accurate,
-         "{\"xaccess_token\":\"24.abc\",\"session_key\":9}", ""},
-        {"general, token not followed by session_key", OcrAccountKind::general,
-         "{\"access_token\":\"24.abc\",\"expires_in\":2592000,\"session_key\":\"9mzd\"}", ""},
-        {"accurate, token not followed by session_key", OcrAccountKind::accurate,
-         "{\"access_token\":\"24.abc\",\"scope\":\"public\"}", ""},
-        {"general, error answer", OcrAccountKind::general,
-         "{\"error\":\"invalid_client\",\"error_description\":\"unknown client id\"}", ""},
-        {"accurate, empty answer", OcrAccountKind::accurate, "", ""},
-        {"token taken unchanged, blanks and escapes kept", OcrAccountKind::general,
-         "{\"access_token\":\" 24.a\\/b \",\"session_key\":\"k\"}", " 24.a\\/b "},
+        {"typical answer", "{\"access_token\":\"24.abc\",\"session_key\":\"9mzd\",\"scope\":\"public\"}", "24.abc"},
+        {"session_key elsewhere or missing", "{\"expires_in\":2592000,\"access_token\":\"24.abc\"}", "24.abc"},
+        {"error answer", "{\"error\":\"invalid_client\",\"error_description\":\"unknown client id\"}", ""},
+        {"empty answer", "", ""},
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {
-        FakeTransport transport([&](const HttpRequest&) { return FakeAnswer{c.answer}; });
-        const Text got = fetch_ocr_token(transport, endpoints, c.account);
-        EXPECT_EQ(got, c.want) << c.name << "\n  answer: " << c.answer << "\n  got:    " << got
-                               << "\n  want:   " << c.want;
+        for (OcrAccountKind account : {OcrAccountKind::general, OcrAccountKind::accurate}) {
+            FakeTransport transport([&](const HttpRequest&) { return FakeAnswer{c.answer}; });
+            EXPECT_EQ(fetch_ocr_token(transport, endpoints, account), c.want) << c.name;
+        }
     }
 }
 
@@ -130,7 +111,7 @@ TEST(ResultPanelPosition, HalfTheWidthLess285And130AboveTheBottom) {
     }
 }
 
-TEST(RecognizeGeneral, ShowsTheLinesThenAppendsTheTranslation) {
+TEST(RecognizeGeneral, ShowsTheJoinedLinesThenAppendsTheTranslation) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport(answer_with(ServiceAnswers{}));
     const RecognitionJob job = job_for(mode_normal, "BM");
@@ -138,55 +119,111 @@ TEST(RecognizeGeneral, ShowsTheLinesThenAppendsTheTranslation) {
     recognize_general(test::context_for(transport, endpoints), job);
 
     const std::vector<std::string> want_calls = {
-        "show 675 950", "append Hello", "append big", "append world", "append \r\n", "read",
-        "append " + hello_in_chinese,
+        "show 675 950", "append Hello big world", "append \r\n", "read", "append " + hello_in_chinese,
     };
     EXPECT_EQ(panel_of(job).calls(), want_calls);
-    EXPECT_EQ(panel_of(job).text(), "Hellobigworld\r\n" + hello_in_chinese);
+    EXPECT_EQ(panel_of(job).text(), "Hello big world\r\n" + hello_in_chinese);
     const std::vector<std::string> want_paths = {std::string(test::token_path), std::string(test::general_path),
                                                  std::string(test::translate_path)};
     EXPECT_EQ(paths_of(transport), want_paths);
 }
 
-TEST(RecognizeGeneral, SendsTheImageWithAFreshTokenEachTime) {
-    const Endpoints endpoints = Endpoints::defaults();
-    int tokens_given = 0;
-    ServiceAnswers answers;
-    FakeTransport transport([&](const HttpRequest& request) {
-        if (path_only(request) == test::token_path) {
-            return FakeAnswer{test::token_answer("tok-" + std::to_string(++tokens_given))};
+TEST(Recognition, KeepsEachAccountsTokenBetweenRecognitions) {
+    for (int mode : {mode_normal, mode_accurate}) {
+        const Endpoints endpoints = Endpoints::defaults();
+        int tokens_given = 0;
+        FakeTransport transport([&](const HttpRequest& request) {
+            if (path_only(request) == test::token_path) {
+                return FakeAnswer{"{\"access_token\":\"tok-" + std::to_string(++tokens_given) +
+                                  "\",\"expires_in\":2592000}"};
+            }
+            return answer_with(ServiceAnswers{})(request);
+        });
+        const ServiceContext context = test::context_for(transport, endpoints);
+
+        run_recognition(context, job_for(mode, "BM"));
+        run_recognition(context, job_for(mode, "BM"));
+
+        std::vector<std::string> recognition_queries;
+        for (const HttpRequest& request : transport.requests()) {
+            if (test::starts_with(request.path, "/rest/")) {
+                recognition_queries.push_back(request.path.substr(request.path.find('?')));
+            }
         }
-        return answer_with(answers)(request);
-    });
-    const ServiceContext context = test::context_for(transport, endpoints);
-
-    recognize_general(context, job_for(mode_normal, "BM"));
-    recognize_general(context, job_for(mode_normal, "BM"));
-
-    std::vector<std::string> recognition_paths;
-    for (const HttpRequest& request : transport.requests()) {
-        if (path_only(request) == test::general_path) recognition_paths.push_back(request.path);
+        EXPECT_EQ(recognition_queries, (std::vector<std::string>{"?access_token=tok-1", "?access_token=tok-1"}))
+            << "mode " << mode;
+        EXPECT_EQ(tokens_given, 1) << "mode " << mode << ": one token request for both recognitions";
     }
-    const std::vector<std::string> want = {"/rest/2.0/ocr/v1/general_basic?access_token=tok-1",
-                                           "/rest/2.0/ocr/v1/general_basic?access_token=tok-2"};
-    EXPECT_EQ(recognition_paths, want);
-    const std::vector<std::string> want_order = {
-        std::string(test::token_path), std::string(test::general_path), std::string(test::translate_path),
-        std::string(test::token_path), std::string(test::general_path), std::string(test::translate_path)};
-    EXPECT_EQ(paths_of(transport), want_order);
 }
 
-TEST(RecognizeGeneral, TokenAnswerWithoutMarkersLeavesTheTokenEmpty) {
-    const Endpoints endpoints = Endpoints::defaults();
-    ServiceAnswers answers;
-    answers.token = "{\"error\":\"invalid_client\"}";
-    FakeTransport transport(answer_with(answers));
+// A recognition service that knows only the tokens in `valid` (error 110
+// otherwise), and a token service that hands out the given answers in turn.
+struct RefusingService {
+    std::vector<std::string> token_answers;
+    std::vector<std::string> valid;
+    std::vector<std::string> sent_tokens;
 
-    recognize_general(test::context_for(transport, endpoints), job_for(mode_normal, "BM"));
+    FakeTransport::Responder responder() {
+        return [this](const HttpRequest& request) {
+            const std::string path = path_only(request);
+            if (path == test::token_path) {
+                const std::size_t n = token_requests++;
+                return FakeAnswer{n < token_answers.size() ? token_answers[n] : std::string()};
+            }
+            if (test::starts_with(path, "/rest/")) {
+                const std::string token = test::raw_query(request.path)["access_token"];
+                sent_tokens.push_back(token);
+                for (const std::string& v : valid) {
+                    if (v == token) return FakeAnswer{test::words_answer({"Hello"})};
+                }
+                return FakeAnswer{"{\"error_code\":110,\"error_msg\":\"Access token invalid or no longer valid\"}"};
+            }
+            return answer_with(ServiceAnswers{})(request);
+        };
+    }
+    std::size_t token_requests = 0;
+};
 
-    const auto requests = transport.requests();
-    ASSERT_GE(requests.size(), 2u);
-    EXPECT_EQ(requests[1].path, "/rest/2.0/ocr/v1/general_basic?access_token=");
+const Text recognition_failed = "\xCA\xB6\xB1\xF0\xCA\xA7\xB0\xDC\xA3\xBA";  // 识别失败：
+const Text bad_ocr_account =
+    "\xD5\xCB\xBA\xC5\xCE\xDE\xD0\xA7\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9 API Key \xBA\xCD Secret Key"
+    "\xA1\xA3";  // 账号无效，请检查 API Key 和 Secret Key。
+const Text bad_token =
+    "\xB7\xC3\xCE\xCA\xC1\xEE\xC5\xC6\xCE\xDE\xD0\xA7\xBB\xF2\xD2\xD1\xB9\xFD\xC6\xDA\xA1\xA3";  // 访问令牌无效或已过期。
+
+TEST(Recognition, RefusedTokenIsFetchedAgainAndTheImageSentOnceMore) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> token_answers;
+        std::vector<std::string> valid;
+        std::vector<std::string> want_sent;
+        Text want_text_start;
+    };
+    const std::string refused = "{\"error\":\"invalid_client\",\"error_description\":\"unknown client id\"}";
+    const Case cases[] = {
+        {"expired token replaced", {test::token_answer("old"), test::token_answer("new")}, {"new"}, {"old", "new"},
+         "Hello\r\n"},
+        {"fresh token refused too: one retry only", {test::token_answer("old"), test::token_answer("new")}, {},
+         {"old", "new"}, recognition_failed + bad_token},
+        {"failed token sent empty, then fetched again", {refused, test::token_answer("new")}, {"new"}, {"", "new"},
+         "Hello\r\n"},
+        {"token request fails twice: why is shown", {refused, refused}, {"new"}, {""},
+         recognition_failed + bad_ocr_account},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {mode_normal, mode_accurate}) {
+            const Endpoints endpoints = Endpoints::defaults();
+            RefusingService service{c.token_answers, c.valid, {}};
+            FakeTransport transport(service.responder());
+            const RecognitionJob job = job_for(mode, "BM");
+
+            run_recognition(test::context_for(transport, endpoints), job);
+
+            EXPECT_EQ(service.sent_tokens, c.want_sent) << c.name << ", mode " << mode;
+            EXPECT_EQ(panel_of(job).text().substr(0, c.want_text_start.size()), c.want_text_start)
+                << c.name << ", mode " << mode;
+        }
+    }
 }
 
 TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
@@ -194,29 +231,21 @@ TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
         const char* name;
         int mode;
         Bytes image;
-        std::shared_ptr<const Text> token;
         std::string want_path;
         std::string want_body;
     };
     const Case cases[] = {
-        {"accurate uses the job's token unchanged", mode_accurate, "BM", std::make_shared<const Text>("24.acc+/="),
-         "/rest/2.0/ocr/v1/accurate_basic?access_token=24.acc+/=", "image=%51%6B%30%3D"},
-        {"accurate with an empty token", mode_accurate, "BM", std::make_shared<const Text>(""),
-         "/rest/2.0/ocr/v1/accurate_basic?access_token=", "image=%51%6B%30%3D"},
-        {"accurate without a token", mode_accurate, "BM", nullptr, "/rest/2.0/ocr/v1/accurate_basic?access_token=",
-         "image=%51%6B%30%3D"},
-        {"empty image still sent", mode_accurate, "", std::make_shared<const Text>("t"),
-         "/rest/2.0/ocr/v1/accurate_basic?access_token=t", "image="},
-        {"bytes with NUL and high bytes", mode_accurate, std::string("\0\xFF\x10", 3), std::make_shared<const Text>("t"),
-         "/rest/2.0/ocr/v1/accurate_basic?access_token=t", "image=%41%50%38%51"},
-        {"general", mode_normal, "BM", nullptr, "/rest/2.0/ocr/v1/general_basic?access_token=24.tok",
-         "image=%51%6B%30%3D"},
+        {"accurate", mode_accurate, "BM", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok", "image=%51%6B%30%3D"},
+        {"general", mode_normal, "BM", "/rest/2.0/ocr/v1/general_basic?access_token=24.tok", "image=%51%6B%30%3D"},
+        {"empty image still sent", mode_accurate, "", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok",
+         "image="},
+        {"bytes with NUL and high bytes", mode_accurate, std::string("\0\xFF\x10", 3),
+         "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok", "image=%41%50%38%51"},
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {
         FakeTransport transport(answer_with(ServiceAnswers{}));
-        RecognitionJob job = job_for(c.mode, c.image);
-        job.access_token = c.token;
+        const RecognitionJob job = job_for(c.mode, c.image);
 
         run_recognition(test::context_for(transport, endpoints), job);
 
@@ -231,53 +260,86 @@ TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
         EXPECT_NE(recognition->flags & flag_secure, 0u) << c.name;
         EXPECT_EQ(recognition->path, c.want_path) << c.name;
         EXPECT_EQ(recognition->body, c.want_body) << c.name;
-        const bool token_requested = path_only(requests.front()) == test::token_path;
-        EXPECT_EQ(token_requested, c.mode == mode_normal) << c.name << ": only normal mode fetches a token";
     }
 }
 
-TEST(RecognitionAnswer, WithoutLinesLeavesThePanelAloneAndTranslatesNothing) {
-    const std::string answers[] = {
-        "",
-        "{\"error_code\":17,\"error_msg\":\"Open api daily request limit reached\"}",
-        "{\"log_id\": 1, \"words_result_num\": 0, \"words_result\": []}",
-        "{\"log_id\": 1, \"words_result\": [{\"words\": \"  \"}, {\"words\": \"later\"}]}",
-        "{\"words\":\"no blank after the colon\"}",
+TEST(RecognitionAnswer, WithoutLinesShowsWhyAndTranslatesNothing) {
+    const Text no_connection =
+        "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xB5\xBD\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xCD\xF8\xC2\xE7"
+        "\xA1\xA3";  // 无法连接到服务器，请检查网络。
+    const Text timed_out =
+        "\xB7\xFE\xCE\xF1\xC6\xF7\xCF\xEC\xD3\xA6\xB3\xAC\xCA\xB1\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xCA\xD4"
+        "\xA1\xA3";  // 服务器响应超时，请稍后再试。
+    const Text unexpected =
+        "\xB7\xFE\xCE\xF1\xC6\xF7\xB7\xB5\xBB\xD8\xC1\xCB\xCE\xDE\xB7\xA8\xCA\xB6\xB1\xF0\xB5\xC4\xC4\xDA\xC8\xDD"
+        "\xA1\xA3";  // 服务器返回了无法识别的内容。
+    const Text daily_limit =
+        "\xBD\xF1\xC8\xD5\xB5\xF7\xD3\xC3\xB4\xCE\xCA\xFD\xD2\xD1\xB4\xEF\xC9\xCF\xCF\xDE\xA1\xA3";  // 今日调用次数已达上限。
+    const Text too_frequent =
+        "\xC7\xEB\xC7\xF3\xB9\xFD\xD3\xDA\xC6\xB5\xB7\xB1\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xCA\xD4"
+        "\xA1\xA3";  // 请求过于频繁，请稍后再试。
+    const Text image_size = "\xCD\xBC\xC6\xAC\xB9\xFD\xB4\xF3\xBB\xF2\xB9\xFD\xD0\xA1\xA1\xA3";  // 图片过大或过小。
+    const Text nothing = "\xCE\xB4\xCA\xB6\xB1\xF0\xB5\xBD\xCE\xC4\xD7\xD6\xA1\xA3";  // 未识别到文字。
+    const Text service_error = "\xB7\xFE\xCE\xF1\xB7\xB5\xBB\xD8\xB4\xED\xCE\xF3 ";  // 服务返回错误
+    struct Case {
+        const char* name;
+        FakeAnswer answer;
+        Text want;
+    };
+    const Case cases[] = {
+        {"no connection", {"", "", NetFailure::no_connection}, recognition_failed + no_connection},
+        {"time-out", {"", "", NetFailure::timed_out}, recognition_failed + timed_out},
+        {"empty answer", {""}, recognition_failed + unexpected},
+        {"not JSON", {"<html>Bad Gateway</html>"}, recognition_failed + unexpected},
+        {"words outside the list", {"{\"words\":\"no list\"}"}, recognition_failed + unexpected},
+        {"daily limit", {"{\"error_code\":17,\"error_msg\":\"Open api daily request limit reached\"}"},
+         recognition_failed + daily_limit},
+        {"request rate", {"{\"error_code\":18,\"error_msg\":\"Open api qps request limit reached\"}"},
+         recognition_failed + too_frequent},
+        {"image too large or small", {"{\"error_code\":216202,\"error_msg\":\"image size error\"}"},
+         recognition_failed + image_size},
+        {"other error: code and the service's words",
+         {"{\"error_code\":282003,\"error_msg\":\"missing parameters\"}"},
+         recognition_failed + service_error + "282003\xA3\xBAmissing parameters"},
+        {"no line", {"{\"log_id\": 1, \"words_result_num\": 0, \"words_result\": []}"}, nothing},
+        {"blank first line", {"{\"log_id\": 1, \"words_result\": [{\"words\": \"  \"}, {\"words\": \"later\"}]}"},
+         nothing},
     };
     const Endpoints endpoints = Endpoints::defaults();
-    for (const std::string& answer : answers) {
-        ServiceAnswers service;
-        service.recognition = answer;
-        FakeTransport transport(answer_with(service));
+    for (const Case& c : cases) {
+        FakeTransport transport([&](const HttpRequest& request) {
+            if (test::starts_with(request.path, "/rest/")) return c.answer;
+            return answer_with(ServiceAnswers{})(request);
+        });
         const RecognitionJob job = job_for(mode_accurate, "BM");
 
         recognize_accurate(test::context_for(transport, endpoints), job);
 
-        EXPECT_TRUE(panel_of(job).calls().empty()) << "answer: " << answer;
-        EXPECT_FALSE(panel_of(job).shown()) << "answer: " << answer;
+        EXPECT_EQ(panel_of(job).calls(), (std::vector<std::string>{"show 675 950", "append " + c.want, "append \r\n"}))
+            << c.name;
         for (const HttpRequest& request : transport.requests()) {
-            EXPECT_NE(path_only(request), test::translate_path) << "answer: " << answer;
+            EXPECT_NE(path_only(request), test::translate_path) << c.name;
         }
     }
 }
 
-TEST(RecognitionAnswer, LinesAreTakenAsTheyStandUpToTheFirstEmptyOne) {
+TEST(RecognitionAnswer, LinesAreJoinedUpToTheFirstEmptyOne) {
     struct Case {
         std::string answer;
         Text want_lines;
     };
     const Case cases[] = {
-        {test::words_answer({"Hello", "big", "world"}), "Hellobigworld\r\n"},
-        {test::words_answer({"  padded  ", "x"}), "paddedx\r\n"},
-        {test::words_answer({"a \\u0041 \\\"q\\\"", "b"}), "a \\u0041 \\\"q\\\"b\r\n"},
+        {test::words_answer({"Hello", "big", "world"}), "Hello big world\r\n"},
+        {test::words_answer({"  padded  ", "x"}), "padded x\r\n"},
+        {test::words_answer({"a \\u0041 \\\"q\\\"", "b"}), "a A \"q\" b\r\n"},
         {test::words_answer({"first", " ", "after the empty one"}), "first\r\n"},
-        {test::words_answer({"\xD6\xD0\xCE\xC4"}), "\xD6\xD0\xCE\xC4\r\n"},  // 中文
+        {test::words_answer({"\xD6\xD0", "\xCE\xC4"}), "\xD6\xD0\xCE\xC4\r\n"},  // 中文: no blank between
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {
         ServiceAnswers service;
         service.recognition = c.answer;
-        service.translation = "";
+        service.translation = test::translation_answer("");
         FakeTransport transport(answer_with(service));
         const RecognitionJob job = job_for(mode_accurate, "BM");
 
@@ -290,7 +352,9 @@ TEST(RecognitionAnswer, LinesAreTakenAsTheyStandUpToTheFirstEmptyOne) {
 TEST(RecognitionAnswer, PanelIsPlacedForTheContextsScreen) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport(answer_with(ServiceAnswers{}));
-    const ServiceContext context{transport, endpoints, 1365, 768, [](int low, int) { return low; }};
+    ServiceContext context = test::context_for(transport, endpoints);
+    context.screen_width = 1365;
+    context.screen_height = 768;
     const RecognitionJob job = job_for(mode_accurate, "BM");
 
     recognize_accurate(context, job);

@@ -9,6 +9,7 @@
 
 #include "net/endpoints.h"
 #include "net/fake/fake_transport.h"
+#include "services/ocr_client.h"
 #include "services/service_context.h"
 
 namespace vorbel::test {
@@ -106,9 +107,16 @@ inline std::map<std::string, std::string> raw_query(std::string_view path) {
 }
 
 // A context over `transport` on a 1920 x 1080 screen whose random source
-// always gives the lowest value allowed.
+// always gives the lowest value allowed, with a token source per account
+// as the program has (a prefetch runs on the calling thread).
 inline ServiceContext context_for(FakeTransport& transport, const Endpoints& endpoints) {
-    return ServiceContext{transport, endpoints, 1920, 1080, [](int low, int) { return low; }};
+    return ServiceContext{transport,
+                          endpoints,
+                          1920,
+                          1080,
+                          [](int low, int) { return low; },
+                          make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
+                          make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};
 }
 
 }  // namespace vorbel::test

@@ -95,26 +95,48 @@ TEST(TranslatePanelText, SignatureAndQueryComeFromTheSameReading) {
         << "q: " << q;
 }
 
-TEST(TranslatePanelText, AppendsTheFirstTranslationDecoded) {
+// The failure lines the user reads under the recognised text.
+const Text translation_failed = "\xB7\xAD\xD2\xEB\xCA\xA7\xB0\xDC\xA3\xBA";  // 翻译失败：
+const Text unexpected_answer =
+    "\xB7\xFE\xCE\xF1\xC6\xF7\xB7\xB5\xBB\xD8\xC1\xCB\xCE\xDE\xB7\xA8\xCA\xB6\xB1\xF0\xB5\xC4\xC4\xDA\xC8\xDD"
+    "\xA1\xA3";  // 服务器返回了无法识别的内容。
+const Text bad_signature =
+    "\xC7\xA9\xC3\xFB\xB1\xBB\xBE\xDC\xBE\xF8\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xB7\xAD\xD2\xEB\xC3\xDC\xD4\xBF"
+    "\xA1\xA3";  // 签名被拒绝，请检查翻译密钥。
+const Text no_connection =
+    "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xB5\xBD\xB7\xFE\xCE\xF1\xC6\xF7\xA3\xAC\xC7\xEB\xBC\xEC\xB2\xE9\xCD\xF8\xC2\xE7"
+    "\xA1\xA3";  // 无法连接到服务器，请检查网络。
+const Text timed_out =
+    "\xB7\xFE\xCE\xF1\xC6\xF7\xCF\xEC\xD3\xA6\xB3\xAC\xCA\xB1\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xCA\xD4"
+    "\xA1\xA3";  // 服务器响应超时，请稍后再试。
+
+TEST(TranslatePanelText, AppendsTheFirstTranslationOrWhyThereIsNone) {
     struct Case {
         const char* name;
-        std::string answer;
+        FakeAnswer answer;
         Text want_appended;  // empty: nothing appended
     };
     const Case cases[] = {
-        {"typical answer", test::translation_answer("\\u4f60\\u597d"), "\xC4\xE3\xBA\xC3"},  // 你好
+        {"typical answer", {test::translation_answer("\\u4f60\\u597d")}, "\xC4\xE3\xBA\xC3"},  // 你好
         {"several dst values: the first only",
-         "{\"trans_result\":[{\"src\":\"a\",\"dst\":\"\\u4e00\"},{\"src\":\"b\",\"dst\":\"\\u4e8c\"}]}",
+         {"{\"trans_result\":[{\"src\":\"a\",\"dst\":\"\\u4e00\"},{\"src\":\"b\",\"dst\":\"\\u4e8c\"}]}"},
          "\xD2\xBB"},  // 一
-        {"markers in capitals", "{\"SRC\":\"a\",\"DST\":\"\\u4e00\"}", "\xD2\xBB"},
-        {"plain text kept", test::translation_answer("ok"), "ok"},
-        {"error answer without dst", "{\"error_code\":\"54001\",\"error_msg\":\"Invalid Sign\"}", ""},
-        {"dst without the end marker", "{\"dst\":\"\\u4e00\"", ""},
-        {"empty answer", "", ""},
+        {"plain text kept", {test::translation_answer("ok")}, "ok"},
+        {"empty translation", {test::translation_answer("")}, ""},
+        {"bad signature", {"{\"error_code\":\"54001\",\"error_msg\":\"Invalid Sign\"}"},
+         translation_failed + bad_signature},
+        {"another error of the service", {"{\"error_code\":\"58002\",\"error_msg\":\"service closed\"}"},
+         translation_failed + "\xB7\xFE\xCE\xF1\xB7\xB5\xBB\xD8\xB4\xED\xCE\xF3 58002\xA3\xBAservice closed"},
+        {"markers in capitals are no answer", {"{\"SRC\":\"a\",\"DST\":\"\\u4e00\"}"},
+         translation_failed + unexpected_answer},
+        {"truncated", {"{\"dst\":\"\\u4e00\""}, translation_failed + unexpected_answer},
+        {"empty answer", {""}, translation_failed + unexpected_answer},
+        {"no connection", {"", "", NetFailure::no_connection}, translation_failed + no_connection},
+        {"time-out", {"", "", NetFailure::timed_out}, translation_failed + timed_out},
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {
-        FakeTransport transport([&](const HttpRequest&) { return FakeAnswer{c.answer}; });
+        FakeTransport transport([&](const HttpRequest&) { return c.answer; });
         FakeResultPanel panel;
         panel.set_text("lines\r\n");
 
@@ -122,7 +144,7 @@ TEST(TranslatePanelText, AppendsTheFirstTranslationDecoded) {
 
         std::vector<std::string> want_calls = {"read"};
         if (!c.want_appended.empty()) want_calls.push_back("append " + c.want_appended);
-        EXPECT_EQ(panel.calls(), want_calls) << c.name << "\n  answer: " << c.answer;
+        EXPECT_EQ(panel.calls(), want_calls) << c.name << "\n  answer: " << c.answer.body;
         EXPECT_EQ(panel.text(), "lines\r\n" + c.want_appended) << c.name;
     }
 }
@@ -140,7 +162,7 @@ TEST(TranslatePanelText, GonePanelStopsBeforeSending) {
     EXPECT_EQ(panel.calls(), std::vector<std::string>{"read"});
 }
 
-TEST(TranslatePanelText, FailedRequestAppendsNothing) {
+TEST(TranslatePanelText, RefusedRequestKeepsTheTextAndSaysWhy) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport;
     transport.set_refuse(true);
@@ -149,7 +171,7 @@ TEST(TranslatePanelText, FailedRequestAppendsNothing) {
 
     translate_panel_text(test::context_for(transport, endpoints), panel);
 
-    EXPECT_EQ(panel.text(), "Hello\r\n");
+    EXPECT_EQ(panel.text(), "Hello\r\n" + translation_failed + no_connection);
 }
 
 TEST(TranslationSalt, DrawsTheTwoRangesInOrder) {
