@@ -1,6 +1,7 @@
 #include "net/web_request.h"
 
 #include <memory>
+#include <utility>
 
 #include "net/charset.h"
 #include "net/url_parts.h"
@@ -60,7 +61,7 @@ bool answer_is_utf8(std::string_view body, std::string_view raw_headers) {
     return contains_ignoring_case(raw_headers, utf8_marker);
 }
 
-HttpRequest build_request(std::string_view url, int method, std::string_view body) {
+HttpRequest build_request(std::string_view url, int method, std::string body) {
     HttpRequest request;
     request.user_agent = request_user_agent;
     request.host = url_host(url);
@@ -69,16 +70,16 @@ HttpRequest build_request(std::string_view url, int method, std::string_view bod
     request.path = url_path(url);
     request.flags = request_flags(url);
     request.headers = request_header_block(url);
-    if (method == method_post) request.body = std::string(body);
+    if (method == method_post) request.body = std::move(body);
     return request;
 }
 
-WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string_view body) {
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body) {
     WebAnswer result;
     Bytes answer;
     std::string headers;
     {
-        std::unique_ptr<HttpExchange> exchange = transport.send(build_request(url, method, body));
+        std::unique_ptr<HttpExchange> exchange = transport.send(build_request(url, method, std::move(body)));
         if (!exchange) {
             result.failure = NetFailure::no_connection;
             return result;
@@ -95,8 +96,8 @@ WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int metho
     return result;
 }
 
-Text web_request(HttpTransport& transport, std::string_view url, int method, std::string_view body) {
-    return web_exchange(transport, url, method, body).body;
+Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body) {
+    return web_exchange(transport, url, method, std::move(body)).body;
 }
 
 }  // namespace vorbel

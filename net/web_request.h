@@ -32,7 +32,9 @@ inline constexpr std::size_t raw_header_limit = 5000;
 // byte. Returns the empty text when the transport cannot set the request up,
 // the server cannot be reached, or the answer is empty; these cannot be told
 // apart.
-Text web_request(HttpTransport& transport, std::string_view url, int method, std::string_view body = {});
+// A body passed as an rvalue is moved into the request, never copied: the
+// recognition body runs to tens of megabytes.
+Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body = {});
 
 // An answer together with the reason it is missing, for callers that tell
 // the user what went wrong.
@@ -43,7 +45,7 @@ struct WebAnswer {
 
 // web_request, also saying why the answer is missing: a transport that cannot
 // set the request up counts as no connection.
-WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string_view body = {});
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body = {});
 
 // The flags word: reload always and need-file always, plus secure for an
 // https URL or ignore-redirect-to-https for any other.
@@ -60,7 +62,7 @@ std::string request_header_block(std::string_view url);
 bool answer_is_utf8(std::string_view body, std::string_view raw_headers);
 
 // The request web_request hands to the transport for `url`, `method` and
-// `body`.
-HttpRequest build_request(std::string_view url, int method, std::string_view body);
+// `body`; a POST's body is moved into it.
+HttpRequest build_request(std::string_view url, int method, std::string body);
 
 }  // namespace vorbel

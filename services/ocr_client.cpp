@@ -29,9 +29,7 @@ RecognitionAnswer send_image(const ServiceContext& context, const RecognitionJob
     url += token;
 
     const std::string_view image = job.image ? std::string_view(*job.image) : std::string_view();
-    const Text body = "image=" + url_encode(base64_encode(image));
-
-    const WebAnswer answer = web_exchange(context.transport, url, method_post, body);
+    const WebAnswer answer = web_exchange(context.transport, url, method_post, recognition_body(image));
     if (answer.failure != NetFailure::none) return RecognitionAnswer{{}, failure_of(answer.failure)};
     return read_recognition_answer(answer.body);
 }
@@ -70,6 +68,15 @@ RecognitionResult recognize_with(const ServiceContext& context, const Recognitio
 }
 
 }  // namespace
+
+Text recognition_body(std::string_view image) {
+    constexpr std::string_view field = "image=";
+    Text body;
+    body.reserve(field.size() + url_encoded_base64_size(image.size()));
+    body = field;
+    append_url_encoded_base64(image, body);
+    return body;
+}
 
 TokenAnswer request_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAccountKind account) {
     const OcrAccount& credentials =

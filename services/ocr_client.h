@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "net/endpoints.h"
 #include "net/transport.h"
@@ -32,6 +33,11 @@ Text fetch_ocr_token(HttpTransport& transport, const Endpoints& endpoints, OcrAc
 std::shared_ptr<TokenSource> make_token_source(HttpTransport& transport, const Endpoints& endpoints,
                                                OcrAccountKind account, TokenSource::Now now,
                                                TokenSource::StartThread start_thread);
+
+// The form body of a recognition request: "image=" followed by the
+// percent-encoded Base64 text of `image`, 6 + 12 x ceil(n / 3) bytes for n
+// image bytes, built in one allocation of that size.
+Text recognition_body(std::string_view image);
 
 // Engine of the normal mode: takes the general account's token from the
 // context's source (a fresh one when the context has none) and sends the

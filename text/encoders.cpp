@@ -47,52 +47,84 @@ void put_base64_group(const unsigned char* in, char* out) {
     std::memcpy(out + 2, &kBase64Pairs.letters[2 * (group & 0xFFF)], 2);
 }
 
+// Base64 of `groups` whole three-byte groups into `out`.
+void put_base64_groups(const unsigned char* in, std::size_t groups, char* out) {
+    std::size_t done = base64_encode_blocks(in, groups * 3, out) / 3;
+    for (std::size_t g = done; g < groups; ++g) put_base64_group(in + 3 * g, out + 4 * g);
+}
+
+// The last group, completed with zero bytes; the letters that stand only
+// for those become padding. `rest` is 1 or 2.
+void put_base64_last_group(const unsigned char* in, std::size_t rest, char* out) {
+    unsigned char last[3] = {0, 0, 0};
+    std::memcpy(last, in, rest);
+    put_base64_group(last, out);
+    out[3] = '=';
+    if (rest == 1) out[2] = '=';
+}
+
+// Percent escapes of `size` bytes into `out` (three letters each), which
+// must have one spare byte for the padding of the last four-byte store.
+void put_percent_escapes(const unsigned char* in, std::size_t size, char* out) {
+    std::size_t done = percent_encode_blocks(in, size, out);
+    char* dst = out + 3 * done;
+    for (std::size_t i = done; i < size; ++i) {
+        std::memcpy(dst, &kPercent.escapes[4 * in[i]], 4);
+        dst += 3;
+    }
+}
+
+// Letters are made in small buffers that stay in the first-level cache and
+// appended from there: filling a result with zeros first would cost another
+// pass over several megabytes.
+constexpr std::size_t kChunkGroups = 512;
+
 }  // namespace
 
 Text base64_encode(std::string_view bytes) {
     if (bytes.empty()) return {};
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t whole_groups = bytes.size() / 3;
-    std::size_t rest = bytes.size() % 3;
+    const std::size_t whole_groups = bytes.size() / 3;
+    const std::size_t rest = bytes.size() % 3;
     Text out;
     out.reserve((whole_groups + (rest != 0)) * 4);
-    // Letters are made in a small buffer that stays in the first-level cache
-    // and appended from there: filling the result with zeros first would
-    // cost another pass over several megabytes.
-    constexpr std::size_t kChunkGroups = 1024;
-    char chunk[kChunkGroups * 4];
+    char letters[kChunkGroups * 4];
     for (std::size_t first = 0; first < whole_groups; first += kChunkGroups) {
-        std::size_t groups = std::min(kChunkGroups, whole_groups - first);
-        const unsigned char* from = in + 3 * first;
-        std::size_t done = base64_encode_blocks(from, groups * 3, chunk) / 3;
-        for (std::size_t g = done; g < groups; ++g) put_base64_group(from + 3 * g, chunk + 4 * g);
-        out.append(chunk, groups * 4);
+        const std::size_t groups = std::min(kChunkGroups, whole_groups - first);
+        put_base64_groups(in + 3 * first, groups, letters);
+        out.append(letters, groups * 4);
     }
     if (rest != 0) {
-        // The last group is completed with zero bytes, and the letters that
-        // stand only for those become padding.
-        unsigned char last[3] = {0, 0, 0};
-        std::memcpy(last, in + 3 * whole_groups, rest);
-        char tail[4];
-        put_base64_group(last, tail);
-        tail[3] = '=';
-        if (rest == 1) tail[2] = '=';
-        out.append(tail, 4);
+        put_base64_last_group(in + 3 * whole_groups, rest, letters);
+        out.append(letters, 4);
     }
     return out;
+}
+
+void append_url_encoded_base64(std::string_view bytes, Text& out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t whole_groups = bytes.size() / 3;
+    const std::size_t rest = bytes.size() % 3;
+    unsigned char letters[kChunkGroups * 4];
+    char escapes[kChunkGroups * 12 + 1];
+    for (std::size_t first = 0; first < whole_groups; first += kChunkGroups) {
+        const std::size_t groups = std::min(kChunkGroups, whole_groups - first);
+        put_base64_groups(in + 3 * first, groups, reinterpret_cast<char*>(letters));
+        put_percent_escapes(letters, groups * 4, escapes);
+        out.append(escapes, groups * 12);
+    }
+    if (rest != 0) {
+        put_base64_last_group(in + 3 * whole_groups, rest, reinterpret_cast<char*>(letters));
+        put_percent_escapes(letters, 4, escapes);
+        out.append(escapes, 12);
+    }
 }
 
 Text url_encode(std::string_view text) {
     if (text.empty()) return {};
     // One spare byte takes the padding of the last four-byte store.
     Text out(text.size() * 3 + 1, '\0');
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t done = percent_encode_blocks(in, text.size(), out.data());
-    char* dst = out.data() + 3 * done;
-    for (std::size_t i = done; i < text.size(); ++i) {
-        std::memcpy(dst, &kPercent.escapes[4 * in[i]], 4);
-        dst += 3;
-    }
+    put_percent_escapes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data());
     out.pop_back();
     return out;
 }

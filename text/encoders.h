@@ -1,6 +1,7 @@
 // Encoders for the values the cloud requests carry.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/text_types.h"
@@ -14,5 +15,14 @@ Text base64_encode(std::string_view bytes);
 // Every byte of `text` as "%" and two upper-case hexadecimal digits, with no
 // byte exempt (a blank becomes %20). Three times as long as the input.
 Text url_encode(std::string_view text);
+
+// Length of url_encode(base64_encode(bytes)) for `size` bytes: twelve letters
+// for every three bytes or part of three.
+inline std::size_t url_encoded_base64_size(std::size_t size) { return (size + 2) / 3 * 12; }
+
+// Appends url_encode(base64_encode(bytes)) to `out` in one pass, without the
+// intermediate Base64 text. Reserve url_encoded_base64_size(bytes.size())
+// more bytes in `out` first to keep it to one allocation.
+void append_url_encoded_base64(std::string_view bytes, Text& out);
 
 }  // namespace vorbel

@@ -24,6 +24,16 @@ TEST(RequestHeaderBlock, FourLinesRefererFirstNoTrailingBreak) {
               "Content-Type: application/x-www-form-urlencoded");
 }
 
+// The recognition body runs to tens of megabytes: a POST's body must reach
+// the request as the very buffer the caller built.
+TEST(BuildRequest, MovesAPostBodyInsteadOfCopyingIt) {
+    std::string body(1 << 20, 'Q');
+    const char* const buffer = body.data();
+    const HttpRequest request = build_request("https://h/x", method_post, std::move(body));
+    EXPECT_EQ(request.body.data(), buffer);
+    EXPECT_EQ(request.body.size(), std::size_t{1} << 20);
+}
+
 TEST(WebRequest, HandsTheTransportTheWholeRequest) {
     struct Case {
         std::string url;

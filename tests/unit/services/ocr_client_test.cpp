@@ -9,6 +9,7 @@
 #include "net/fake/fake_transport.h"
 #include "net/transport.h"
 #include "services/fake/fake_result_panel.h"
+#include "text/encoders.h"
 #include "tests/unit/services/service_doubles.h"
 
 namespace vorbel {
@@ -260,6 +261,56 @@ TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
         EXPECT_NE(recognition->flags & flag_secure, 0u) << c.name;
         EXPECT_EQ(recognition->path, c.want_path) << c.name;
         EXPECT_EQ(recognition->body, c.want_body) << c.name;
+    }
+}
+
+Bytes pseudo_random_image(std::size_t size) {
+    Bytes bytes(size, '\0');
+    unsigned state = static_cast<unsigned>(size) * 2654435761u;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// The body built in one pass is byte for byte the body of the two encoders
+// one after the other, for images whose Base64 text ends without padding,
+// with one "=" (%3D) and with two.
+TEST(RecognitionBody, IsImageFollowedByTheEncodedBase64Text) {
+    struct Case {
+        std::size_t image_size;
+        const char* want_end;
+    };
+    const Case cases[] = {
+        {0, "image="},
+        {1, "%3D%3D"},
+        {2, "%3D"},
+        {3, ""},
+        {4, "%3D%3D"},
+        {54, ""},          // a BMP's headers alone
+        {102, ""},         // a 5 x 3 pixel 24-bit crop
+        {1537, "%3D%3D"},  // just past one pass's block of bytes
+        {1538, "%3D"},
+        {90054, ""},       // a 200 x 150 pixel 24-bit crop
+        {90055, "%3D%3D"},
+        {90056, "%3D"},
+        {6220854, ""},     // a whole 1920 x 1080 screen
+        {6220855, "%3D%3D"},
+        {6220856, "%3D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("image of " + std::to_string(c.image_size) + " bytes");
+        const Bytes image = pseudo_random_image(c.image_size);
+        const Text body = recognition_body(image);
+        EXPECT_EQ(body.size(), 6 + 12 * ((c.image_size + 2) / 3));
+        EXPECT_TRUE(body == "image=" + url_encode(base64_encode(image)));
+        const std::string_view end = c.want_end;
+        ASSERT_GE(body.size(), end.size());
+        EXPECT_EQ(body.substr(body.size() - end.size()), end);
+        if (c.image_size % 3 == 2) {
+            EXPECT_NE(body.substr(body.size() - 6), "%3D%3D");
+        }
     }
 }
 

@@ -93,12 +93,29 @@ std::string pseudo_random_bytes(std::size_t size, unsigned seed) {
 TEST(Base64Encode, RoundTripsEveryLengthAcrossBlockBoundaries) {
     std::vector<std::size_t> sizes;
     for (std::size_t size = 0; size < 100; ++size) sizes.push_back(size);
-    for (std::size_t size : {3070, 3071, 3072, 3073, 3074, 3075, 6144, 6145, 100001}) sizes.push_back(size);
+    for (std::size_t size : {1534, 1535, 1536, 1537, 1538, 3070, 3071, 3072, 3073, 3074, 3075, 6144, 6145, 100001}) {
+        sizes.push_back(size);
+    }
     for (std::size_t size : sizes) {
         std::string bytes = pseudo_random_bytes(size, static_cast<unsigned>(size));
         Text text = base64_encode(bytes);
         EXPECT_EQ(text.size(), (size + 2) / 3 * 4) << "length " << size;
         EXPECT_EQ(base64_decode(text), bytes) << "length " << size << ": " << text;
+    }
+}
+
+// The one-pass form must give exactly what the two encoders give one after
+// the other, after whatever the text held before.
+TEST(UrlEncodedBase64, EqualsUrlEncodeOfBase64AcrossBlockBoundaries) {
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size < 100; ++size) sizes.push_back(size);
+    for (std::size_t size : {1534, 1535, 1536, 1537, 1538, 3071, 3072, 3073, 100001, 100002}) sizes.push_back(size);
+    for (std::size_t size : sizes) {
+        const std::string bytes = pseudo_random_bytes(size, static_cast<unsigned>(size) + 3);
+        Text got = "image=";
+        append_url_encoded_base64(bytes, got);
+        EXPECT_EQ(got, "image=" + url_encode(base64_encode(bytes))) << "length " << size;
+        EXPECT_EQ(got.size(), 6 + url_encoded_base64_size(size)) << "length " << size;
     }
 }
 
