@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "capture/bmp_format.h"
+#include "ui/bmp_file.h"
 #include "capture/crop_bitmap.h"
 #include "net/web_request.h"
 #include "services/ocr_client.h"
