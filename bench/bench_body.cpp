@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "ui/bmp_file.h"
 #include "capture/crop_bitmap.h"
 #include "net/web_request.h"
 #include "services/ocr_client.h"
 #include "text/encoders.h"
+#include "ui/bmp_file.h"
 
 namespace {
 
