@@ -135,6 +135,11 @@ std::u16string compose_for_cp936(std::u16string_view text) {
 bool is_high_surrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// A unit that may compose with the one before it, or a surrogate.
+bool needs_preparation(char16_t unit) {
+    return (unit >= 0x0300 && unit <= 0x036F) || unit == 0x3099 || unit == 0x309A || (unit >= 0xD800 && unit <= 0xDFFF);
+}
+
 bool is_cp936_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool is_cp936_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
@@ -202,9 +207,15 @@ std::u16string cp936_to_utf16(std::string_view text) {
 }
 
 std::string utf16_to_cp936(std::u16string_view text) {
+    std::string out;
+    // Most texts hold neither a mark to compose nor a surrogate: they go to
+    // the platform whole, without a prepared copy.
+    if (std::none_of(text.begin(), text.end(), needs_preparation)) {
+        encode_cp936_chars(text, out);
+        return out;
+    }
     std::u16string composed = compose_for_cp936(text);
     std::u16string_view units = composed;
-    std::string out;
     out.reserve(units.size() * 2);
     std::size_t run_start = 0;
     std::size_t pos = 0;

@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <vector>
 
@@ -94,23 +95,46 @@ void decode_cp936_chars(std::string_view text, std::u16string& out) {
 
 void encode_cp936_chars(std::u16string_view text, std::string& out) {
     if (text.empty()) return;
-    std::string little_endian;
-    little_endian.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        little_endian += static_cast<char>(unit & 0xFF);
-        little_endian += static_cast<char>(unit >> 8);
+    // On a little-endian machine the units already are UTF-16LE bytes.
+    std::string copied;
+    std::string_view little_endian;
+    if constexpr (std::endian::native == std::endian::little) {
+        little_endian = std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    } else {
+        copied.reserve(text.size() * 2);
+        for (char16_t unit : text) {
+            copied += static_cast<char>(unit & 0xFF);
+            copied += static_cast<char>(unit >> 8);
+        }
+        little_endian = copied;
     }
     thread_local Converter converter("CP936", "UTF-16LE");
-    std::vector<char> bytes;
-    if (converter.ok()) {
-        auto one_unit = [](std::string_view, std::size_t) -> std::size_t { return 2; };
-        convert(converter.get(), little_endian, bytes, one_unit, [](const char*, std::size_t, std::vector<char>& output) {
-            output.push_back('?');
-            return std::size_t{2};
-        });
-    } else {
-        for (char16_t unit : text) bytes.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    if (!converter.ok()) {
+        for (char16_t unit : text) out += unit < 0x80 ? static_cast<char>(unit) : '?';
+        return;
     }
+    // Every character of the basic plane takes at most two bytes in code
+    // page 936, so one call converts a text that maps whole straight into
+    // its place. Only from the first character that does not map on does
+    // the text go in slices.
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2);
+    char* in = const_cast<char*>(little_endian.data());
+    std::size_t in_left = little_endian.size();
+    char* target = out.data() + start;
+    std::size_t target_left = text.size() * 2;
+    const std::size_t result = iconv(converter.get(), &in, &in_left, &target, &target_left);
+    out.resize(static_cast<std::size_t>(target - out.data()));
+    if (result != static_cast<std::size_t>(-1) && in_left == 0) return;
+
+    std::vector<char> bytes;
+    auto one_unit = [](std::string_view, std::size_t) -> std::size_t { return 2; };
+    convert(converter.get(), little_endian.substr(little_endian.size() - in_left), bytes, one_unit,
+            [](const char*, std::size_t, std::vector<char>& output) {
+                output.push_back('?');
+                return std::size_t{2};
+            });
     out.append(bytes.data(), bytes.size());
 }
 

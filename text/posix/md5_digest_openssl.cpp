@@ -1,27 +1,28 @@
 #include <openssl/evp.h>
 
-#include <memory>
-
 #include "text/md5_digest.h"
 
 namespace vorbel {
 namespace {
 
-struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+// Looking the algorithm up costs more than hashing a short text: it is
+// fetched once for the whole run and may be shared between threads. It is
+// never freed: workers that are not waited for may still hash while the
+// program exits.
+const EVP_MD* md5_algorithm() {
+    static const EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return algorithm;
+}
 
 }  // namespace
 
 std::optional<std::array<unsigned char, 16>> md5_digest(std::string_view bytes) {
-    DigestContext context(EVP_MD_CTX_new());
-    if (!context) return std::nullopt;
-    if (EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
-    if (EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1) return std::nullopt;
+    const EVP_MD* algorithm = md5_algorithm();
+    if (!algorithm) return std::nullopt;
     std::array<unsigned char, 16> digest{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size()) {
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, algorithm, nullptr) != 1 ||
+        length != digest.size()) {
         return std::nullopt;
     }
     return digest;

@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <wincrypt.h>
 
-
 #include "text/md5_digest.h"
 
 namespace vorbel {
@@ -41,10 +40,20 @@ private:
     HCRYPTHASH handle_ = 0;
 };
 
+// Acquiring a context loads and sets up the provider, which costs
+// milliseconds; one context serves the whole run. The provider may be used
+// from several threads at once; each digest has a hash object of its own.
+// It is never released: workers that are not waited for may still hash
+// while the program exits.
+const CryptoProvider& shared_provider() {
+    static const CryptoProvider* const provider = new CryptoProvider;
+    return *provider;
+}
+
 }  // namespace
 
 std::optional<std::array<unsigned char, 16>> md5_digest(std::string_view bytes) {
-    CryptoProvider provider;
+    const CryptoProvider& provider = shared_provider();
     if (!provider.get()) return std::nullopt;
     CryptoHash hash(provider.get(), CALG_MD5);
     if (!hash.get()) return std::nullopt;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "shown.h"
 
 namespace vorbel {
@@ -33,6 +38,35 @@ TEST(Md5Text, GivesLowerCaseHexDigest) {
     for (const auto& c : cases) {
         Text got = md5_text(c.text);
         EXPECT_EQ(got, c.want) << "md5_text(" << shown(c.text.substr(0, 80)) << ") = " << got << ", want " << c.want;
+    }
+}
+
+// The digest facility is opened once and shared: several workers signing
+// at the same moment must each get the digest of their own text.
+TEST(Md5Text, GivesEachThreadItsOwnDigestWhenCalledAtOnce) {
+    struct Case {
+        std::string text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+    };
+    std::vector<std::string> mismatches[std::size(cases)];
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 200; ++round) {
+                Text got = md5_text(cases[i].text);
+                if (got != cases[i].want) mismatches[i].push_back(got);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(mismatches[i].empty()) << cases[i].text << ": first wrong digest " << mismatches[i].front();
     }
 }
 
