@@ -17,12 +17,8 @@ struct Application::Parts {
     explicit Parts(Platform& p)
         : platform(p),
           settings(*p.profile, *p.clock),
-          // The screen size is read once: workers place the result panel
-          // with it and must not call into the toolkit from their threads.
           context{*p.transport,
                   platform.endpoints,
-                  p.toolkit->screen_width(),
-                  p.toolkit->screen_height(),
                   random_between,
                   make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, p.start_thread),
                   make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread)},

@@ -4,26 +4,35 @@
 #include <utility>
 
 #include "capture/capture_design.h"
+#include "capture/capture_geometry.h"
 
 namespace vorbel {
 
-CapturePanel::CapturePanel(Toolkit& toolkit, WindowId window, std::shared_ptr<const SelectionGeneration> selection)
+CapturePanel::CapturePanel(Toolkit& toolkit, WindowId window, std::shared_ptr<const SelectionGeneration> selection,
+                           const ScreenRect& area, WindowPoint anchor)
     : target_(std::make_shared<const Target>(
-          Target{&toolkit, window, selection, selection ? selection->value : 0})),
+          Target{&toolkit, window, selection, selection ? selection->value : 0, area, anchor})),
       ui_thread_(std::this_thread::get_id()) {}
 
 bool CapturePanel::Target::current() const {
     return selection && toolkit->window_exists(window) && selection->value == generation;
 }
 
-void CapturePanel::show_at(int left, int top) {
+void CapturePanel::show() {
     // Posted tasks hold the target, never the panel: a worker may drop its
     // panel before the user-interface thread gets round to them.
-    target_->toolkit->post([target = target_, left, top] {
+    target_->toolkit->post([target = target_] {
         if (!target->current()) return;
-        target->toolkit->set_visible(target->window, capture_names::result_panel, true);
-        target->toolkit->set_left(target->window, capture_names::result_panel, left);
-        target->toolkit->set_top(target->window, capture_names::result_panel, top);
+        Toolkit& toolkit = *target->toolkit;
+        using capture_names::result_panel;
+        const ScreenRect monitor =
+            monitor_in_window(toolkit.screen_layout(), target->area, target->anchor.x, target->anchor.y);
+        const WindowPlace place =
+            result_panel_place(monitor, toolkit.width(target->window, result_panel),
+                               toolkit.height(target->window, result_panel));
+        toolkit.set_visible(target->window, result_panel, true);
+        toolkit.set_left(target->window, result_panel, place.left);
+        toolkit.set_top(target->window, result_panel, place.top);
     });
 }
 

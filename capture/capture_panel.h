@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "services/result_panel.h"
+#include "ui/screen_layout.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
@@ -18,6 +19,12 @@ struct SelectionGeneration {
     std::uint64_t value = 0;
 };
 
+// A point in window coordinates.
+struct WindowPoint {
+    int x = 0;
+    int y = 0;
+};
+
 // One worker's view of 分组框2 and 编辑框1. Every call is posted to the
 // user-interface thread, so a worker's calls take effect in the order it made
 // them; there a call is dropped when the window has been destroyed or a new
@@ -25,11 +32,16 @@ struct SelectionGeneration {
 class CapturePanel final : public ResultPanel {
 public:
     // Made on the user-interface thread, for the selection that is current
-    // in `window` now. `toolkit` must outlive every posted call.
-    CapturePanel(Toolkit& toolkit, WindowId window, std::shared_ptr<const SelectionGeneration> selection);
+    // in `window` now. `area` is the virtual-screen rectangle the window
+    // covers and `anchor` the selection's corner (window coordinates) whose
+    // monitor gets the panel. `toolkit` must outlive every posted call.
+    CapturePanel(Toolkit& toolkit, WindowId window, std::shared_ptr<const SelectionGeneration> selection,
+                 const ScreenRect& area, WindowPoint anchor);
 
-    // Posts: show 分组框2, then set its left, then its top. Never blocks.
-    void show_at(int left, int top) override;
+    // Posts: show 分组框2, then set its left, then its top, at the place
+    // result_panel_place gives on the anchor's monitor as the monitors are
+    // when the call runs. Never blocks.
+    void show() override;
     // Posts: append `text` to 编辑框1. Never blocks.
     void append(const Text& text) override;
     // Waits until the user-interface thread has run every earlier call of
@@ -45,6 +57,8 @@ private:
         WindowId window;
         std::shared_ptr<const SelectionGeneration> selection;
         std::uint64_t generation;
+        ScreenRect area;
+        WindowPoint anchor;
         // User-interface thread only.
         bool current() const;
     };

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 #include "capture/capture_design.h"
 #include "capture/crop_bitmap.h"
-#include "capture/toolbar_place.h"
+#include "capture/capture_geometry.h"
 #include "services/recognition_engines.h"
 #include "services/recognition_mode.h"
 
@@ -19,21 +18,6 @@ namespace {
 
 constexpr int band_pen_width = 2;
 constexpr std::uint32_t band_pen_yellow = 0x0000FFFF;  // 0x00BBGGRR
-
-// The rectangle between two corners, whichever way the drag went; the
-// corner pixel of the release lies outside it.
-struct Rectangle {
-    int left, top, width, height;
-};
-
-int to_int(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-Rectangle between(int x1, int y1, int x2, int y2) {
-    return {std::min(x1, x2), std::min(y1, y2), to_int(std::llabs(std::int64_t{x2} - x1)),
-            to_int(std::llabs(std::int64_t{y2} - y1))};
-}
 
 }  // namespace
 
@@ -51,16 +35,20 @@ void CaptureWindow::created(WindowId self) {
     self_ = self;
     toolkit_.set_left(self_, canvas, 0);
     toolkit_.set_top(self_, canvas, 0);
-    toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot());
+    // Every monitor, read now: one may have come or gone since the last opening.
+    area_ = virtual_screen(toolkit_.screen_layout());
+    toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot(area_));
     toolkit_.set_visible(self_, result_panel, false);
     if (services_.prefetch_access_token) services_.prefetch_access_token();
 }
 
 void CaptureWindow::activated() {
-    toolkit_.set_height(self_, "", toolkit_.screen_height());
-    toolkit_.set_width(self_, "", toolkit_.screen_width());
-    toolkit_.set_left(self_, "", 0);
-    toolkit_.set_top(self_, "", 0);
+    // The window covers what the picture shows, so canvas coordinates stay
+    // picture coordinates and the picture lies over the screen it was taken of.
+    toolkit_.set_height(self_, "", area_.height);
+    toolkit_.set_width(self_, "", area_.width);
+    toolkit_.set_left(self_, "", area_.left);
+    toolkit_.set_top(self_, "", area_.top);
     toolkit_.set_height(self_, canvas, toolkit_.height(self_, ""));
     toolkit_.set_width(self_, canvas, toolkit_.width(self_, ""));
 }
@@ -115,9 +103,10 @@ void CaptureWindow::mouse_released(const std::string& control, int x, int y) {
     // the canvas has, exactly as the moves left it.
     draw_band(state_.select_x1, state_.select_y1, state_.cursor_x, state_.cursor_y);
     toolkit_.set_visible(self_, toolbar, true);
-    const ToolbarPlace place = toolbar_place(state_.select_x2, state_.select_y2,
-                                             std::min(state_.select_y1, state_.select_y2),
-                                             toolkit_.width(self_, ""), toolkit_.height(self_, ""));
+    const ScreenRect monitor =
+        monitor_in_window(toolkit_.screen_layout(), area_, state_.select_x2, state_.select_y2);
+    const WindowPlace place =
+        toolbar_place(state_.select_x2, state_.select_y2, std::min(state_.select_y1, state_.select_y2), monitor);
     toolkit_.set_left(self_, toolbar, place.left);
     toolkit_.set_top(self_, toolbar, place.top);
 }
@@ -140,7 +129,7 @@ void CaptureWindow::cancel() {
 void CaptureWindow::recognize() {
     // The picture read back never holds the band.
     const Bytes picture = toolkit_.canvas_picture(self_, canvas);
-    const Rectangle r = between(state_.select_x1, state_.select_y1, state_.select_x2, state_.select_y2);
+    const ScreenRect r = selection_rect(state_.select_x1, state_.select_y1, state_.select_x2, state_.select_y2);
     auto image = std::make_shared<const Bytes>(crop_bitmap(picture, r.left, r.top, r.width, r.height));
     state_.cropped_image = image;
     toolkit_.set_enabled(self_, recognize_button, false);
@@ -156,7 +145,9 @@ void CaptureWindow::recognize() {
     RecognitionJob job;
     job.mode = current_mode;
     job.image = image;
-    job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_);
+    // The panel goes to the monitor of the release corner, as the toolbar did.
+    job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_, area_,
+                                               WindowPoint{state_.select_x2, state_.select_y2});
     if (services_.start_recognition) services_.start_recognition(std::move(job));
 }
 

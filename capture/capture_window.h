@@ -58,10 +58,12 @@ public:
 
     WindowId id() const { return self_; }
 
-    // Canvas to (0, 0), the screenshot as its picture, result panel hidden,
-    // then the token request started on a worker: the window shows at once.
+    // Canvas to (0, 0), the screenshot of every monitor as its picture,
+    // result panel hidden, then the token request started on a worker: the
+    // window shows at once.
     void created(WindowId self) override;
-    // Stretches the window, then the canvas, over the whole screen.
+    // Stretches the window over the screenshot's area (the whole virtual
+    // screen as it was at creation), then the canvas over the window.
     void activated() override;
     void will_be_destroyed() override;
     void clicked(const std::string& control) override;
@@ -84,6 +86,8 @@ private:
     CaptureServices services_;
     WindowId self_ = no_window;
     std::shared_ptr<SelectionGeneration> selection_ = std::make_shared<SelectionGeneration>();
+    // The virtual screen at creation: what the picture shows and the window covers.
+    ScreenRect area_;
 };
 
 // Loads capture_window without waiting for it to close and returns its

@@ -9,15 +9,8 @@
 
 namespace vorbel {
 
-PanelPosition result_panel_position(int screen_width, int screen_height) {
-    // Computed in floating point and truncated toward zero, so an odd width
-    // loses its half pixel and a narrow screen gives a negative left edge.
-    return {static_cast<int>(screen_width / 2.0 - 285.0), static_cast<int>(screen_height - 130.0)};
-}
-
 void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result) {
-    const PanelPosition at = result_panel_position(context.screen_width, context.screen_height);
-    panel.show_at(at.left, at.top);
+    panel.show();
     if (result.has_failed() || result.lines.empty()) {
         panel.append(result.has_failed() ? result.failure : nothing_recognised_line());
         panel.append("\r\n");

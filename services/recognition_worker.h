@@ -9,15 +9,6 @@
 
 namespace vorbel {
 
-// Where the result panel goes on a screen of the given size: half the width
-// less 285, and 130 above the bottom edge (truncated toward zero; negative
-// on screens narrower than 570 pixels).
-struct PanelPosition {
-    int left = 0;
-    int top = 0;
-};
-PanelPosition result_panel_position(int screen_width, int screen_height);
-
 // Shows an engine's result. Lines: shows the panel, appends the lines joined
 // into one text (join_lines) and "\r\n", then runs translate_panel_text on
 // the calling thread. A failure: shows the panel and appends its reason and

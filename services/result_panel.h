@@ -14,9 +14,10 @@ namespace vorbel {
 class ResultPanel {
 public:
     virtual ~ResultPanel() = default;
-    // Shows the panel with its outer top-left corner at (left, top) in
-    // window coordinates: the visibility first, then the left, then the top.
-    virtual void show_at(int left, int top) = 0;
+    // Shows the panel at its place near the bottom centre of the monitor the
+    // selection lies on, read when it is shown: the visibility first, then
+    // the left edge, then the top edge.
+    virtual void show() = 0;
     // Adds `text` at the end of the edit box.
     virtual void append(const Text& text) = 0;
     // The edit box's whole text, after every earlier call of this panel has

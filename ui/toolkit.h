@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/screen_layout.h"
+
 namespace vorbel {
 
 enum class ControlKind {
@@ -181,11 +183,14 @@ public:
     // calling thread (any thread) until the user closes it.
     virtual void message_box(const std::string& text) = 0;
 
-    // Primary screen size in physical pixels. Safe from any thread.
-    virtual int screen_width() const = 0;
-    virtual int screen_height() const = 0;
-    // The whole primary screen as a 24-bit bottom-up BMP file image.
-    virtual std::string screenshot() = 0;
+    // The monitors as they are now, read afresh at each call (a monitor may
+    // come or go, or change its resolution, while the program runs), in
+    // virtual-screen coordinates and physical pixels. Safe from any thread.
+    virtual ScreenLayout screen_layout() const = 0;
+    // The pixels of `area` (virtual-screen coordinates) as they are on the
+    // screen, 1:1, as a 24-bit bottom-up BMP file image; empty for an empty
+    // area or when the screen cannot be read.
+    virtual std::string screenshot(const ScreenRect& area) = 0;
 
     // Runs `task` on the user-interface thread after every task posted
     // before it, in posting order. Safe from any thread. Tasks posted after

@@ -2,12 +2,10 @@
 
 namespace vorbel {
 
-void FakeResultPanel::show_at(int left, int top) {
+void FakeResultPanel::show() {
     std::lock_guard<std::mutex> lock(mutex_);
     shown_ = true;
-    left_ = left;
-    top_ = top;
-    calls_.push_back("show " + std::to_string(left) + " " + std::to_string(top));
+    calls_.push_back("show");
 }
 
 void FakeResultPanel::append(const Text& text) {
@@ -41,16 +39,6 @@ Text FakeResultPanel::text() const {
 bool FakeResultPanel::shown() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return shown_;
-}
-
-int FakeResultPanel::left() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return left_;
-}
-
-int FakeResultPanel::top() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return top_;
 }
 
 std::vector<std::string> FakeResultPanel::calls() const {

@@ -1,5 +1,5 @@
-// Result panel for tests: keeps the edit box's text, the position it was
-// shown at and the list of calls made on it, and can play a panel that is
+// Result panel for tests: keeps the edit box's text, whether it was shown
+// and the list of calls made on it, and can play a panel that is
 // gone. Safe to use from several threads at once.
 #pragma once
 
@@ -14,8 +14,8 @@ namespace vorbel {
 
 class FakeResultPanel : public ResultPanel {
 public:
-    // Records "show <left> <top>".
-    void show_at(int left, int top) override;
+    // Records "show".
+    void show() override;
     // Records "append <text>" and adds the text to the box.
     void append(const Text& text) override;
     // Records "read"; the box's text, or nothing once set_gone(true).
@@ -29,8 +29,6 @@ public:
 
     Text text() const;
     bool shown() const;
-    int left() const;
-    int top() const;
     std::vector<std::string> calls() const;
 
 private:
@@ -38,8 +36,6 @@ private:
     Text text_;
     bool shown_ = false;
     bool gone_ = false;
-    int left_ = 0;
-    int top_ = 0;
     std::vector<std::string> calls_;
 };
 

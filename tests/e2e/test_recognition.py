@@ -28,7 +28,8 @@ TRANSLATION = "你好"
 BAD_ACCOUNT = "识别失败：账号无效，请检查 API Key 和 Secret Key。\r\n"
 SELECTION = (100, 100, 300, 250)
 IMAGE_WIDTH, IMAGE_HEIGHT, IMAGE_BYTES = 200, 150, 90054
-PANEL_AT = (675, 950)
+# 130 above the bottom would leave 6 of the panel's 136 rows below a 1080-row screen.
+PANEL_AT = (675, 944)
 QUIET_SECONDS = 5
 ENDPOINT = {NORMAL: "/rest/2.0/ocr/v1/general_basic", ACCURATE: "/rest/2.0/ocr/v1/accurate_basic"}
 TOKEN = {NORMAL: GENERAL_TOKEN, ACCURATE: ACCURATE_TOKEN}

@@ -6,8 +6,9 @@
 
 namespace vorbel {
 
-FakeToolkit::FakeToolkit(int screen_width, int screen_height)
-    : screen_width_(screen_width), screen_height_(screen_height) {}
+FakeToolkit::FakeToolkit(int screen_width, int screen_height) {
+    layout.monitors.push_back(Monitor{{0, 0, screen_width, screen_height}, design_dpi, true});
+}
 
 WindowId FakeToolkit::load_window(const WindowDesign& design, WindowHandler& handler, bool modal) {
     const WindowId id = next_id_++;
@@ -154,8 +155,10 @@ void FakeToolkit::draw_line(WindowId window, const std::string& canvas, int x1, 
 void FakeToolkit::centre_window(WindowId window) {
     Control* w = find(window, "");
     if (!w || !w->visible) return;
-    w->left = (screen_width_ - w->width) / 2;
-    w->top = (screen_height_ - w->height) / 2;
+    const Monitor* primary = primary_monitor(layout);
+    const ScreenRect screen = primary ? primary->area : ScreenRect{};
+    w->left = screen.left + (screen.width - w->width) / 2;
+    w->top = screen.top + (screen.height - w->height) / 2;
     windows_.at(window).centred = true;
     event_log.push_back("centre");
 }
@@ -178,7 +181,12 @@ void FakeToolkit::message_box(const std::string& text) {
     message_boxes.push_back(text);
 }
 
-std::string FakeToolkit::screenshot() { return next_screenshot; }
+ScreenLayout FakeToolkit::screen_layout() const { return layout; }
+
+std::string FakeToolkit::screenshot(const ScreenRect& area) {
+    screenshot_areas.push_back(area);
+    return next_screenshot;
+}
 
 void FakeToolkit::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(posted_mutex_);

@@ -35,6 +35,7 @@ public:
         bool topmost = false;
     };
 
+    // One primary monitor of the given size at (0, 0), at 96 DPI.
     FakeToolkit(int screen_width = 1920, int screen_height = 1080);
 
     WindowId load_window(const WindowDesign& design, WindowHandler& handler, bool modal) override;
@@ -73,9 +74,8 @@ public:
     int register_hotkey(WindowId window, const std::string& label, int key) override;
     void message_box(const std::string& text) override;
 
-    int screen_width() const override { return screen_width_; }
-    int screen_height() const override { return screen_height_; }
-    std::string screenshot() override;
+    ScreenLayout screen_layout() const override;
+    std::string screenshot(const ScreenRect& area) override;
 
     void post(std::function<void()> task) override;
     void run_message_loop(WindowId window) override;
@@ -94,7 +94,9 @@ public:
     void hide(WindowId id);
 
     std::vector<std::string> message_boxes;
-    std::string next_screenshot;  // what screenshot() returns
+    ScreenLayout layout;            // what screen_layout() returns; may change at any time
+    std::string next_screenshot;    // what screenshot() returns
+    std::vector<ScreenRect> screenshot_areas;  // the area of each screenshot() call
     int hotkey_result = 7;        // identifier register_hotkey() returns
     std::vector<int> registered_hotkeys;
     std::vector<std::string> event_log;  // "pending events", "topmost on", ...
@@ -103,8 +105,6 @@ private:
     Control* find(WindowId window, const std::string& control);
     const Control* find(WindowId window, const std::string& control) const;
 
-    int screen_width_;
-    int screen_height_;
     WindowId next_id_ = 1;
     std::map<WindowId, Window> windows_;
     mutable std::mutex posted_mutex_;

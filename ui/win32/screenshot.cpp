@@ -6,6 +6,7 @@
 
 #include "ui/bmp_file.h"
 #include "ui/win32/gdi_handles.h"
+#include "ui/win32/monitors.h"
 
 namespace vorbel {
 
@@ -29,9 +30,11 @@ std::string bmp24_file_image(int width, int height, std::string_view rows) {
     return bmp::file_image(headers, rows);
 }
 
-std::string capture_screen_bmp() {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+std::string capture_screen_bmp() { return capture_screen_bmp(virtual_screen(read_screen_layout())); }
+
+std::string capture_screen_bmp(const ScreenRect& area) {
+    const int width = area.width;
+    const int height = area.height;
     if (width <= 0 || height <= 0) return {};
 
     BITMAPINFO info{};
@@ -50,7 +53,11 @@ std::string capture_screen_bmp() {
     if (!bitmap || !bits) return {};
     {
         Selection selected(memory.get(), bitmap.get());
-        if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT)) return {};
+        // The screen's device context spans the virtual screen in its own
+        // coordinates, so the area's corner is read where it lies.
+        if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY | CAPTUREBLT)) {
+            return {};
+        }
     }
     GdiFlush();
     const std::size_t size = row_stride_24(width) * static_cast<std::size_t>(height);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/win32/dpi.h"
+#include "ui/win32/monitors.h"
 #include "ui/win32/screenshot.h"
 #include "ui/win32/toolkit_parts.h"
 #include "ui/win32/wide_text.h"
@@ -351,8 +352,7 @@ void Win32Toolkit::message_box(const std::string& text) {
     MessageBoxW(nullptr, wide.c_str(), message_box_title, MB_OK | MB_TASKMODAL);
 }
 
-int Win32Toolkit::screen_width() const { return GetSystemMetrics(SM_CXSCREEN); }
-int Win32Toolkit::screen_height() const { return GetSystemMetrics(SM_CYSCREEN); }
-std::string Win32Toolkit::screenshot() { return capture_screen_bmp(); }
+ScreenLayout Win32Toolkit::screen_layout() const { return read_screen_layout(); }
+std::string Win32Toolkit::screenshot(const ScreenRect& area) { return capture_screen_bmp(area); }
 
 }  // namespace vorbel

@@ -1,8 +1,8 @@
 // The window toolkit over Win32: real windows and common controls.
 //
 // Threads: the thread that makes the toolkit is its user-interface thread.
-// post(), message_box(), screen_width(), screen_height() and screenshot()
-// may be called from any thread. Every other operation is carried to the
+// post(), message_box(), screen_layout() and screenshot() may be called
+// from any thread. Every other operation is carried to the
 // user-interface thread and waits for it there (SendMessage to the
 // toolkit's message window), so a worker never touches a window directly;
 // once the message loop has ended such calls do nothing.
@@ -76,9 +76,8 @@ public:
     int register_hotkey(WindowId window, const std::string& label, int key) override;
     void message_box(const std::string& text) override;
 
-    int screen_width() const override;
-    int screen_height() const override;
-    std::string screenshot() override;
+    ScreenLayout screen_layout() const override;
+    std::string screenshot(const ScreenRect& area) override;
 
     void post(std::function<void()> task) override;
     void run_message_loop(WindowId window) override;

@@ -162,7 +162,8 @@ TEST_F(ApplicationFlow, RecognitionFromButtonToTranslation) {
     EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
     EXPECT_TRUE(toolkit.visible(capture, cw::result_panel));
     EXPECT_EQ(toolkit.control(capture, cw::result_panel).left, 675);
-    EXPECT_EQ(toolkit.control(capture, cw::result_panel).top, 950);
+    // 130 above the bottom would leave 6 of its 136 rows off the screen.
+    EXPECT_EQ(toolkit.control(capture, cw::result_panel).top, 944);
 
     toolkit.click(capture, cw::close_button);
     EXPECT_FALSE(toolkit.window_exists(capture));

@@ -29,15 +29,65 @@ TEST(CapturePanel, CallsTakeEffectOnTheUserInterfaceThreadInOrder) {
     f.open();
     auto panel = recognized_panel(f);
     ASSERT_TRUE(panel);
-    panel->show_at(675, 950);
+    panel->show();
     panel->append("Hello");
     panel->append("big");
     EXPECT_FALSE(f.visible(result_panel)) << "nothing happens before the posted calls run";
     f.toolkit.run_posted();
     EXPECT_TRUE(f.visible(result_panel));
-    EXPECT_EQ(f.toolkit.control(f.window, result_panel).left, 675);
-    EXPECT_EQ(f.toolkit.control(f.window, result_panel).top, 950);
+    // 320 x 240 is smaller than the panel: it keeps to the top-left corner.
+    EXPECT_EQ(f.toolkit.control(f.window, result_panel).left, 0);
+    EXPECT_EQ(f.toolkit.control(f.window, result_panel).top, 104);
     EXPECT_EQ(f.toolkit.text(f.window, result_text), "Hellobig");
+}
+
+// The panel goes to the monitor of the selection's release corner, placed
+// from the monitors as they are when it shows, in window coordinates (the
+// window's corner is the virtual screen's).
+TEST(CapturePanel, ShowsOnTheMonitorOfTheSelectionAsTheMonitorsAreThen) {
+    const Monitor primary{{0, 0, 1920, 1080}, 96, true};
+    struct Case {
+        const char* name;
+        std::vector<Monitor> at_opening;
+        std::vector<Monitor> at_showing;
+        int x1, y1, x2, y2;  // window coordinates
+        int want_left, want_top;
+    };
+    const Case cases[] = {
+        {"primary alone: kept wholly on the screen (950 + 136 > 1080)", {primary}, {primary},
+         100, 100, 300, 250, 675, 944},
+        {"second monitor on the right", {primary, {{1920, 0, 1280, 1024}, 144, false}}, {},
+         2000, 100, 2100, 200, 1920 + 355, 1024 - 136},
+        {"monitor left of the primary: negative screen x", {primary, {{-1280, 0, 1280, 1024}, 96, false}}, {},
+         100, 100, 200, 200, 355, 1024 - 136},
+        {"on the primary right of a left monitor", {primary, {{-1280, 0, 1280, 1024}, 96, false}}, {},
+         1400, 100, 1500, 200, 1280 + 675, 944},
+        {"monitor above the primary", {primary, {{0, -900, 1600, 900}, 120, false}}, {},
+         50, 10, 150, 90, 515, 900 - 136},
+        {"spanning two: the release corner's monitor", {primary, {{1920, 0, 1280, 1024}, 96, false}}, {},
+         1800, 100, 2000, 200, 1920 + 355, 1024 - 136},
+        {"resolution changed since the opening", {primary}, {{{0, 0, 1280, 720}, 96, true}},
+         100, 100, 300, 250, 355, 720 - 136},
+        {"the monitor went away: the nearest one", {primary, {{1920, 0, 1280, 1024}, 96, false}}, {primary},
+         2000, 100, 2100, 200, 675, 944},
+    };
+    for (const Case& c : cases) {
+        CaptureFixture f;
+        f.toolkit.layout.monitors = c.at_opening;
+        const ScreenRect area = virtual_screen(f.toolkit.layout);
+        f.toolkit.next_screenshot = test::build_bmp(area.width, area.height, 24);
+        f.open();
+        f.drag(c.x1, c.y1, c.x2, c.y2);
+        f.click(recognize_button);
+        ASSERT_FALSE(f.recorded.jobs.empty()) << c.name;
+        if (!c.at_showing.empty()) f.toolkit.layout.monitors = c.at_showing;
+        f.recorded.jobs.back().panel->show();
+        f.toolkit.run_posted();
+        const auto& panel = f.toolkit.control(f.window, result_panel);
+        EXPECT_TRUE(panel.visible) << c.name;
+        EXPECT_EQ(panel.left, c.want_left) << c.name;
+        EXPECT_EQ(panel.top, c.want_top) << c.name;
+    }
 }
 
 TEST(CapturePanel, StalePanelsWriteNothing) {
@@ -58,7 +108,7 @@ TEST(CapturePanel, StalePanelsWriteNothing) {
         ASSERT_TRUE(panel) << c.name;
         panel->append("early ");  // posted before, but runs after the change: dropped too
         c.make_stale(f);
-        panel->show_at(1, 2);
+        panel->show();
         panel->append("late");
         f.toolkit.run_posted();
         if (f.toolkit.window_exists(f.window)) {
@@ -136,12 +186,12 @@ TEST(CapturePanel, WorkersWritingWhileTheUserSelectsAgain) {
     std::atomic<int> running{2};
     std::optional<Text> current_read;
     std::thread stale_worker([&] {
-        stale->show_at(1, 1);
+        stale->show();
         for (int i = 0; i < writes; ++i) stale->append("a" + std::to_string(i) + ";");
         --running;
     });
     std::thread current_worker([&] {
-        current->show_at(675, 950);
+        current->show();
         for (int i = 0; i < writes; ++i) current->append("b" + std::to_string(i) + ";");
         current_read = current->read_text();
         --running;
@@ -159,7 +209,7 @@ TEST(CapturePanel, WorkersWritingWhileTheUserSelectsAgain) {
     ASSERT_TRUE(current_read);
     EXPECT_EQ(*current_read, want);
     EXPECT_EQ(f.toolkit.text(f.window, result_text), want);
-    EXPECT_EQ(f.toolkit.control(f.window, result_panel).left, 675);
+    EXPECT_TRUE(f.visible(result_panel));
 
     // A press in the middle of a worker's writes: from then on it writes nothing.
     auto interrupted = recognized_panel(f);

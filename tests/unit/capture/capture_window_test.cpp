@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "capture/crop_bitmap.h"
-#include "capture/toolbar_place.h"
+#include "capture/capture_geometry.h"
 #include "tests/unit/capture/capture_fixture.h"
 
 namespace vorbel {
@@ -58,6 +58,75 @@ TEST(CaptureWindow, OpeningCoversTheScreenWithTheScreenshot) {
     EXPECT_FALSE(f.visible(result_panel));
     EXPECT_TRUE(f.toolkit.enabled(id, recognize_button));
     EXPECT_EQ(f.recorded.token_requests, 1);
+}
+
+// The window covers every monitor, from the virtual screen's corner, which
+// lies left of or above the primary monitor's when a monitor lies there; the
+// picture is of exactly that area, and the monitors are read afresh at each
+// opening.
+TEST(CaptureWindow, OpeningCoversEveryMonitor) {
+    const Monitor primary{{0, 0, 1920, 1080}, 96, true};
+    struct Case {
+        const char* name;
+        std::vector<Monitor> monitors;
+        ScreenRect want;
+    };
+    const Case cases[] = {
+        {"primary alone", {primary}, {0, 0, 1920, 1080}},
+        {"side by side, different DPI", {primary, {{1920, 0, 1280, 1024}, 144, false}}, {0, 0, 3200, 1080}},
+        {"one left of the primary", {primary, {{-1280, 56, 1280, 1024}, 96, false}}, {-1280, 0, 3200, 1080}},
+        {"one above the primary", {primary, {{320, -900, 1600, 900}, 120, false}}, {0, -900, 1920, 1980}},
+    };
+    for (const Case& c : cases) {
+        CaptureFixture f;
+        f.toolkit.layout.monitors = c.monitors;
+        const WindowId id = f.open();
+        ASSERT_EQ(f.toolkit.screenshot_areas.size(), 1u) << c.name;
+        EXPECT_EQ(f.toolkit.screenshot_areas[0], c.want) << c.name;
+        const auto& self = f.toolkit.window(id).self;
+        EXPECT_EQ((ScreenRect{self.left, self.top, self.width, self.height}), c.want) << c.name;
+        const auto& canvas_control = f.toolkit.control(id, canvas);
+        EXPECT_EQ((ScreenRect{canvas_control.left, canvas_control.top, canvas_control.width, canvas_control.height}),
+                  (ScreenRect{0, 0, c.want.width, c.want.height}))
+            << c.name;
+    }
+}
+
+// The toolbar stays on the monitor of the release corner; window
+// coordinates start at the virtual screen's corner.
+TEST(CaptureWindow, ToolbarStaysOnTheMonitorOfTheReleaseCorner) {
+    const Monitor primary{{0, 0, 1920, 1080}, 96, true};
+    struct Case {
+        const char* name;
+        std::vector<Monitor> monitors;
+        int x1, y1, x2, y2;  // window coordinates
+        int want_left, want_top;
+    };
+    const Case cases[] = {
+        {"right edge of the primary, monitor beyond it", {primary, {{1920, 0, 1280, 1024}, 144, false}},
+         1800, 10, 1919, 50, 1820, 63},
+        {"selection spanning into the right monitor", {primary, {{1920, 0, 1280, 1024}, 144, false}},
+         1800, 10, 1950, 50, 1920, 63},
+        {"bottom of a shorter right monitor", {primary, {{1920, 0, 1280, 1024}, 96, false}},
+         2000, 900, 2100, 1010, 2005, 847},
+        {"left monitor, negative screen x", {primary, {{-1280, 0, 1280, 1024}, 96, false}},
+         1200, 10, 1279, 50, 1180, 63},
+        {"primary right of a left monitor: kept off the left monitor", {primary, {{-1280, 0, 1280, 1024}, 96, false}},
+         1250, 10, 1300, 50, 1280, 63},
+        {"monitor above: bottom of the upper monitor", {primary, {{0, -900, 1600, 900}, 120, false}},
+         100, 800, 200, 890, 105, 747},
+        {"primary below an upper monitor: toolbar under the release", {primary, {{0, -900, 1600, 900}, 120, false}},
+         100, 800, 200, 950, 105, 963},
+    };
+    for (const Case& c : cases) {
+        CaptureFixture f;
+        f.toolkit.layout.monitors = c.monitors;
+        f.open();
+        f.drag(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_TRUE(f.visible(toolbar)) << c.name;
+        EXPECT_EQ(f.toolkit.control(f.window, toolbar).left, c.want_left) << c.name;
+        EXPECT_EQ(f.toolkit.control(f.window, toolbar).top, c.want_top) << c.name;
+    }
 }
 
 TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
@@ -152,7 +221,7 @@ TEST(CaptureWindow, ToolbarStaysOnTheScreen) {
         {"negative release point", -50, -50, -10, -20, 0, 0},
     };
     for (const Case& c : cases) {
-        const ToolbarPlace got = toolbar_place(c.x2, c.y2, std::min(c.y1, c.y2), 1920, 1080);
+        const WindowPlace got = toolbar_place(c.x2, c.y2, std::min(c.y1, c.y2), ScreenRect{0, 0, 1920, 1080});
         EXPECT_EQ(got.left, c.want_left) << c.name;
         EXPECT_EQ(got.top, c.want_top) << c.name;
     }

@@ -53,8 +53,6 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
     const ServiceContext context{
         transport,
         endpoints,
-        1920,
-        1080,
         random_between,
         make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
         make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};
@@ -80,7 +78,7 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         const std::string a = line_of(w, 'a'), b = line_of(w, 'b');
         const std::string translation = "zh-w" + std::to_string(w);
         const std::vector<std::string> want = {
-            "show 675 950", "append " + a + " " + b, "append \r\n", "read", "append " + translation,
+            "show", "append " + a + " " + b, "append \r\n", "read", "append " + translation,
         };
         EXPECT_EQ(panels[w]->calls(), want) << "worker " << w;
         EXPECT_EQ(panels[w]->text(), a + " " + b + "\r\n" + translation) << "worker " << w;

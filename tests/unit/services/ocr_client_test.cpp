@@ -94,24 +94,6 @@ TEST(FetchOcrToken, FailedRequestGivesEmptyToken) {
     EXPECT_EQ(fetch_ocr_token(transport, Endpoints::defaults(), OcrAccountKind::accurate), "");
 }
 
-TEST(ResultPanelPosition, HalfTheWidthLess285And130AboveTheBottom) {
-    struct Case {
-        int width, height, left, top;
-    };
-    const Case cases[] = {
-        {1920, 1080, 675, 950},
-        {1365, 768, 397, 638},  // 397.5 truncated
-        {500, 400, -35, 270},   // narrower than 570: negative
-        {499, 300, -35, 170},   // -35.5 truncated toward zero, not down
-        {0, 0, -285, -130},
-    };
-    for (const Case& c : cases) {
-        const PanelPosition got = result_panel_position(c.width, c.height);
-        EXPECT_EQ(got.left, c.left) << c.width << " x " << c.height;
-        EXPECT_EQ(got.top, c.top) << c.width << " x " << c.height;
-    }
-}
-
 TEST(RecognizeGeneral, ShowsTheJoinedLinesThenAppendsTheTranslation) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport(answer_with(ServiceAnswers{}));
@@ -120,7 +102,7 @@ TEST(RecognizeGeneral, ShowsTheJoinedLinesThenAppendsTheTranslation) {
     recognize_general(test::context_for(transport, endpoints), job);
 
     const std::vector<std::string> want_calls = {
-        "show 675 950", "append Hello big world", "append \r\n", "read", "append " + hello_in_chinese,
+        "show", "append Hello big world", "append \r\n", "read", "append " + hello_in_chinese,
     };
     EXPECT_EQ(panel_of(job).calls(), want_calls);
     EXPECT_EQ(panel_of(job).text(), "Hello big world\r\n" + hello_in_chinese);
@@ -366,7 +348,7 @@ TEST(RecognitionAnswer, WithoutLinesShowsWhyAndTranslatesNothing) {
 
         recognize_accurate(test::context_for(transport, endpoints), job);
 
-        EXPECT_EQ(panel_of(job).calls(), (std::vector<std::string>{"show 675 950", "append " + c.want, "append \r\n"}))
+        EXPECT_EQ(panel_of(job).calls(), (std::vector<std::string>{"show", "append " + c.want, "append \r\n"}))
             << c.name;
         for (const HttpRequest& request : transport.requests()) {
             EXPECT_NE(path_only(request), test::translate_path) << c.name;
@@ -398,20 +380,6 @@ TEST(RecognitionAnswer, LinesAreJoinedUpToTheFirstEmptyOne) {
 
         EXPECT_EQ(panel_of(job).text(), c.want_lines) << "answer: " << c.answer;
     }
-}
-
-TEST(RecognitionAnswer, PanelIsPlacedForTheContextsScreen) {
-    const Endpoints endpoints = Endpoints::defaults();
-    FakeTransport transport(answer_with(ServiceAnswers{}));
-    ServiceContext context = test::context_for(transport, endpoints);
-    context.screen_width = 1365;
-    context.screen_height = 768;
-    const RecognitionJob job = job_for(mode_accurate, "BM");
-
-    recognize_accurate(context, job);
-
-    ASSERT_FALSE(panel_of(job).calls().empty());
-    EXPECT_EQ(panel_of(job).calls().front(), "show 397 638");
 }
 
 TEST(RunRecognition, JobWithoutPanelOrModeSendsNothing) {

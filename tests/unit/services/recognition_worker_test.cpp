@@ -49,13 +49,13 @@ TEST(ShowRecognitionResult, LinesAreJoinedAndTranslatedAFailureOrNothingIsSaid) 
     };
     const Case cases[] = {
         {"lines", RecognitionResult::recognised({"one", "two"}),
-         {"show 675 950", "append one two", "append \r\n", "read", "append \xC4\xE3\xBA\xC3"},
+         {"show", "append one two", "append \r\n", "read", "append \xC4\xE3\xBA\xC3"},
          true},
         {"failure", RecognitionResult::failed(failure_text),
-         {"show 675 950", "append " + failure_text, "append \r\n"},
+         {"show", "append " + failure_text, "append \r\n"},
          false},
         {"neither", RecognitionResult{},
-         {"show 675 950", "append \xCE\xB4\xCA\xB6\xB1\xF0\xB5\xBD\xCE\xC4\xD7\xD6\xA1\xA3", "append \r\n"},  // 未识别到文字。
+         {"show", "append \xCE\xB4\xCA\xB6\xB1\xF0\xB5\xBD\xCE\xC4\xD7\xD6\xA1\xA3", "append \r\n"},  // 未识别到文字。
          false},
     };
     const Endpoints endpoints = Endpoints::defaults();

@@ -106,14 +106,11 @@ inline std::map<std::string, std::string> raw_query(std::string_view path) {
     return values;
 }
 
-// A context over `transport` on a 1920 x 1080 screen whose random source
-// always gives the lowest value allowed, with a token source per account
+// A context over `transport` whose random source always gives the lowest value allowed, with a token source per account
 // as the program has (a prefetch runs on the calling thread).
 inline ServiceContext context_for(FakeTransport& transport, const Endpoints& endpoints) {
     return ServiceContext{transport,
                           endpoints,
-                          1920,
-                          1080,
                           [](int low, int) { return low; },
                           make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
                           make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};

@@ -20,7 +20,7 @@ using test::raw_query;
 
 ServiceContext context_with_random(FakeTransport& transport, const Endpoints& endpoints,
                                    std::function<int(int, int)> random) {
-    return ServiceContext{transport, endpoints, 1920, 1080, std::move(random)};
+    return ServiceContext{transport, endpoints, std::move(random)};
 }
 
 // The one translation request the transport saw.
@@ -73,7 +73,7 @@ TEST(TranslatePanelText, SendsAndSignsTheTextAsUtf8) {
 // interface empties or refills it between two readings.
 class ShiftingPanel : public ResultPanel {
 public:
-    void show_at(int, int) override {}
+    void show() override {}
     void append(const Text& text) override { appended.push_back(text); }
     std::optional<Text> read_text() override { return "reading " + std::to_string(++readings) + "\r\n"; }
 

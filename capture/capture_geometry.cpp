@@ -1,0 +1,58 @@
+#include "capture/capture_geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "capture/capture_design.h"
+
+namespace vorbel {
+
+namespace {
+
+constexpr int toolbar_offset_left = 95;  // the toolbar ends just right of the release point
+constexpr int toolbar_gap = 13;          // between the selection and the toolbar
+constexpr double panel_offset_left = 285.0;
+constexpr double panel_offset_bottom = 130.0;
+
+// 64-bit throughout, so that positions near the int limits cannot wrap.
+int to_int(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+// `value` moved into [low, high - size]; `low` wins where the range is too small.
+int keep_inside(std::int64_t value, std::int64_t low, std::int64_t high, std::int64_t size) {
+    return to_int(std::clamp(value, low, std::max(low, high - size)));
+}
+
+}  // namespace
+
+ScreenRect monitor_in_window(const ScreenLayout& layout, const ScreenRect& area, int x, int y) {
+    const Monitor* monitor = monitor_at(layout, to_int(std::int64_t{area.left} + x), to_int(std::int64_t{area.top} + y));
+    if (!monitor) return {0, 0, area.width, area.height};
+    return {to_int(std::int64_t{monitor->area.left} - area.left), to_int(std::int64_t{monitor->area.top} - area.top),
+            monitor->area.width, monitor->area.height};
+}
+
+WindowPlace toolbar_place(int x2, int y2, int selection_top, const ScreenRect& monitor) {
+    const std::int64_t left = std::int64_t{x2} - toolbar_offset_left;
+    std::int64_t top = std::int64_t{y2} + toolbar_gap;
+    const std::int64_t bottom = std::int64_t{monitor.top} + monitor.height;
+    if (top + toolbar_height > bottom) top = std::int64_t{selection_top} - toolbar_gap - toolbar_height;
+    return {keep_inside(left, monitor.left, std::int64_t{monitor.left} + monitor.width, toolbar_width),
+            keep_inside(top, monitor.top, bottom, toolbar_height)};
+}
+
+WindowPlace result_panel_place(const ScreenRect& monitor, int panel_width, int panel_height) {
+    // Computed in floating point and truncated toward zero, so an odd width
+    // loses its half pixel.
+    const auto left = std::int64_t{monitor.left} + static_cast<std::int64_t>(monitor.width / 2.0 - panel_offset_left);
+    const auto top = std::int64_t{monitor.top} + static_cast<std::int64_t>(monitor.height - panel_offset_bottom);
+    return {keep_inside(left, monitor.left, std::int64_t{monitor.left} + monitor.width, panel_width),
+            keep_inside(top, monitor.top, std::int64_t{monitor.top} + monitor.height, panel_height)};
+}
+
+ScreenRect selection_rect(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), to_int(std::llabs(std::int64_t{x2} - x1)),
+            to_int(std::llabs(std::int64_t{y2} - y1))};
+}
+
+}  // namespace vorbel
