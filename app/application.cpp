@@ -8,12 +8,15 @@
 #include "capture/capture_window.h"
 #include "services/ocr_client.h"
 #include "services/random_source.h"
+#include "services/recognition_worker.h"
 #include "services/service_context.h"
 #include "tasks/update_check.h"
 
 namespace vorbel {
 
-struct Application::Parts {
+// The program-wide values, and what the windows ask of the rest of the
+// program.
+struct Application::Parts final : MainWindowServices, CaptureServices {
     explicit Parts(Platform& p)
         : platform(p),
           settings(*p.profile, *p.clock),
@@ -22,32 +25,13 @@ struct Application::Parts {
                   random_between,
                   make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, p.start_thread),
                   make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread)},
-          main_window(*p.toolkit, settings, main_window_services()) {}
+          main_window(*p.toolkit, settings, *this) {}
 
-    MainWindowServices main_window_services() {
-        MainWindowServices s;
-        s.open_capture_window = [this] { open_capture_window(*platform.toolkit, capture, capture_services()); };
-        s.start_background_tasks = [this] { start_background_tasks(); };
-        s.open_about_window = [this] { show_about_window(*platform.toolkit, platform.endpoints.update_page); };
-        return s;
-    }
-
-    CaptureServices capture_services() {
-        CaptureServices s;
-        s.prefetch_access_token = [this] { context.accurate_tokens->prefetch(); };
-        s.quota_left = [this](int mode) { return settings.quota_left(mode); };
-        s.charge_quota = [this](int mode) { settings.charge_quota(mode); };
-        s.start_recognition = [this](RecognitionJob job) {
-            // The worker gets its own copy of the context and of the job.
-            platform.start_thread([context = context, job = std::move(job)] { run_recognition(context, job); });
-        };
-        s.show_main_window = [this] { platform.toolkit->set_visible(main_window.window(), "", true); };
-        s.recognition_mode = [this] { return main_window.recognition_mode(); };
-        return s;
-    }
-
+    // What main_window asks for.
+    void open_capture_window() override { vorbel::open_capture_window(*platform.toolkit, capture, *this); }
+    void open_about_window() override { show_about_window(*platform.toolkit, platform.endpoints.update_page); }
     // The update check first, then the visit counter, each on its own thread.
-    void start_background_tasks() {
+    void start_background_tasks() override {
         Platform* p = &platform;
         p->start_thread([p] {
             check_update(
@@ -56,6 +40,17 @@ struct Application::Parts {
         });
         p->start_thread([p] { count_visit(*p->transport, p->endpoints); });
     }
+
+    // What capture_window asks for.
+    void prefetch_access_token() override { context.accurate_tokens->prefetch(); }
+    int quota_left(int mode) override { return settings.quota_left(mode); }
+    void charge_quota(int mode) override { settings.charge_quota(mode); }
+    void start_recognition(RecognitionJob job) override {
+        // The worker gets its own copy of the context and of the job.
+        platform.start_thread([context = context, job = std::move(job)] { run_recognition(context, job); });
+    }
+    void show_main_window() override { platform.toolkit->set_visible(main_window.window(), "", true); }
+    int recognition_mode() override { return main_window.recognition_mode(); }
 
     Platform& platform;
     Settings settings;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/bmp_file.h"
+#include "ui/geometry.h"
 
 namespace vorbel {
 
@@ -26,12 +27,6 @@ Colour mix(Colour under, Colour over, double coverage) {
 // centre to the shape's edge (negative inside): a one-pixel soft edge.
 double coverage_from_distance(double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); }
 
-double distance_to_segment(double px, double py, double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double t = std::clamp(((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy));
-}
-
 double distance_to_box(double px, double py, double left, double top, double right, double bottom) {
     const double dx = std::max({left - px, 0.0, px - right});
     const double dy = std::max({top - py, 0.0, py - bottom});
@@ -39,9 +34,10 @@ double distance_to_box(double px, double py, double left, double top, double rig
     return -std::min({px - left, right - px, py - top, bottom - py});
 }
 
-class Picture {
+// A picture of colours painted in code, pixel by pixel.
+class Painting {
 public:
-    Picture(int width, int height) : width_(width), height_(height), pixels_(width * height) {}
+    Painting(int width, int height) : width_(width), height_(height), pixels_(width * height) {}
 
     // Paints every pixel with `paint(x, y, current)`, x and y at the
     // pixel's centre.
@@ -94,27 +90,27 @@ constexpr Colour frame{40, 84, 130};
 }  // namespace
 
 Bytes main_picture_bmp() {
-    Picture picture(main_picture_width, main_picture_height);
+    Painting painting(main_picture_width, main_picture_height);
     const double height = main_picture_height;
 
-    picture.paint([&](double, double y, Colour) { return mix(sky_top, sky_bottom, y / height); });
+    painting.paint([&](double, double y, Colour) { return mix(sky_top, sky_bottom, y / height); });
 
     // The page, with a soft shadow below and to the right.
     const double page_left = 26, page_top = 18, page_right = 112, page_bottom = 132;
-    picture.paint([&](double x, double y, Colour c) {
+    painting.paint([&](double x, double y, Colour c) {
         const double d = distance_to_box(x, y, page_left + 4, page_top + 4, page_right + 4, page_bottom + 4);
         return mix(c, shadow, 0.35 * std::clamp(1.5 - d / 2, 0.0, 1.0));
     });
-    picture.paint([&](double x, double y, Colour c) {
+    painting.paint([&](double x, double y, Colour c) {
         return mix(c, page, coverage_from_distance(distance_to_box(x, y, page_left, page_top, page_right, page_bottom)));
     });
 
     // Lines of text; the first reads as a heading.
-    picture.paint([&](double x, double y, Colour c) {
+    painting.paint([&](double x, double y, Colour c) {
         for (int line = 0; line < 8; ++line) {
             const double line_y = page_top + 16 + line * 13;
             const double line_end = page_right - 12 - (line % 3) * 14;
-            const double d = distance_to_segment(x, y, page_left + 12, line_y, line_end, line_y) - 2;
+            const double d = distance_to_segment({x, y}, {page_left + 12, line_y}, {line_end, line_y}) - 2;
             c = mix(c, line == 0 ? accent_ink : ink, coverage_from_distance(d));
         }
         return c;
@@ -122,18 +118,18 @@ Bytes main_picture_bmp() {
 
     // The magnifying glass over the right edge of the page.
     const double cx = 112, cy = 70, radius = 32, rim = 4;
-    picture.paint([&](double x, double y, Colour c) {
+    painting.paint([&](double x, double y, Colour c) {
         const double from_centre = std::hypot(x - cx, y - cy);
         c = mix(c, lens_tint, 0.45 * coverage_from_distance(from_centre - radius));
         // A highlight on the glass, upper left.
         const double glint = std::hypot(x - (cx - 12), y - (cy - 12));
         c = mix(c, page, 0.6 * coverage_from_distance(glint - 6));
         c = mix(c, frame, coverage_from_distance(std::abs(from_centre - radius) - rim));
-        const double handle = distance_to_segment(x, y, cx + 26, cy + 26, cx + 54, cy + 54) - 6;
+        const double handle = distance_to_segment({x, y}, {cx + 26, cy + 26}, {cx + 54, cy + 54}) - 6;
         return mix(c, frame, coverage_from_distance(handle));
     });
 
-    return picture.bmp();
+    return painting.bmp();
 }
 
 }  // namespace vorbel

@@ -66,8 +66,8 @@ WindowDesign main_window_design() {
     return design;
 }
 
-MainWindow::MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices services)
-    : toolkit_(toolkit), settings_(settings), services_(std::move(services)) {}
+MainWindow::MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices& services)
+    : toolkit_(toolkit), settings_(settings), services_(services) {}
 
 void MainWindow::created(WindowId self) {
     self_ = self;
@@ -82,7 +82,7 @@ void MainWindow::created(WindowId self) {
         recognition_mode_ = mode_accurate;
     }
     settings_.hide_settings_file();
-    if (services_.start_background_tasks) services_.start_background_tasks();
+    services_.start_background_tasks();
 }
 
 void MainWindow::select_stored_option(const DayStart& day) {
@@ -122,7 +122,7 @@ void MainWindow::recognize_with(std::int32_t mode) {
     }
     // Hidden before capture_window loads, so it is not in its screenshot.
     toolkit_.set_visible(self_, "", false);
-    if (services_.open_capture_window) services_.open_capture_window();
+    services_.open_capture_window();
 }
 
 void MainWindow::feedback(const std::string& control, int value) {
@@ -138,7 +138,7 @@ void MainWindow::bring_to_front() {
 }
 
 void MainWindow::menu_selected(const std::string& item) {
-    if (item == about_menu_item && services_.open_about_window) services_.open_about_window();
+    if (item == about_menu_item) services_.open_about_window();
 }
 
 void MainWindow::will_be_destroyed() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "app/settings.h"
 #include "text/text_types.h"
@@ -25,23 +24,25 @@ inline constexpr const char* hotkey_label = "\xB1\xEA\xC7\xA9" "1";             
 // The window's design, with every control, font and the menu.
 WindowDesign main_window_design();
 
-// What main_window asks of the rest of the program. Unset members do
-// nothing.
-struct MainWindowServices {
+// What main_window asks of the rest of the program; it must outlive the
+// window.
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
     // Loads capture_window, non-modally and without owner. main_window is
     // already hidden when it is called.
-    std::function<void()> open_capture_window;
+    virtual void open_capture_window() = 0;
     // Starts the update check and the visit counter on threads of their
     // own, not waited for.
-    std::function<void()> start_background_tasks;
+    virtual void start_background_tasks() = 0;
     // Loads about_window modally, without owner; returns when it is closed.
-    std::function<void()> open_about_window;
+    virtual void open_about_window() = 0;
 };
 
 class MainWindow : public WindowHandler {
 public:
-    // `toolkit` and `settings` must outlive the window.
-    MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices services);
+    // `toolkit`, `settings` and `services` must outlive the window.
+    MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices& services);
 
     // 0 none, 1 normal, 2 accurate: what capture_window recognises with.
     std::int32_t recognition_mode() const { return recognition_mode_; }
@@ -66,7 +67,7 @@ private:
 
     Toolkit& toolkit_;
     const Settings& settings_;
-    MainWindowServices services_;
+    MainWindowServices& services_;
     WindowId self_ = no_window;
     std::int32_t recognition_mode_ = mode_none;
     int hotkey_id_ = 0;

@@ -26,10 +26,8 @@ CaptureState::CaptureState()
 
 CaptureState::~CaptureState() = default;
 
-CaptureWindow::CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices services)
-    : toolkit_(toolkit), state_(state), services_(std::move(services)) {}
-
-int CaptureWindow::mode() const { return services_.recognition_mode ? services_.recognition_mode() : mode_none; }
+CaptureWindow::CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services)
+    : toolkit_(toolkit), state_(state), services_(services) {}
 
 void CaptureWindow::created(WindowId self) {
     self_ = self;
@@ -39,7 +37,7 @@ void CaptureWindow::created(WindowId self) {
     area_ = virtual_screen(toolkit_.screen_layout());
     toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot(area_));
     toolkit_.set_visible(self_, result_panel, false);
-    if (services_.prefetch_access_token) services_.prefetch_access_token();
+    services_.prefetch_access_token();
 }
 
 void CaptureWindow::activated() {
@@ -54,7 +52,7 @@ void CaptureWindow::activated() {
 }
 
 void CaptureWindow::will_be_destroyed() {
-    if (services_.show_main_window) services_.show_main_window();
+    services_.show_main_window();
 }
 
 void CaptureWindow::clicked(const std::string& control) {
@@ -134,26 +132,25 @@ void CaptureWindow::recognize() {
     state_.cropped_image = image;
     toolkit_.set_enabled(self_, recognize_button, false);
 
-    const int current_mode = mode();
+    const int current_mode = services_.recognition_mode();
     if (image->empty() || !has_recognition_engine(current_mode)) return;
-    const int left = services_.quota_left ? services_.quota_left(current_mode) : 0;
-    if (left <= 0) {
+    if (services_.quota_left(current_mode) <= 0) {
         toolkit_.message_box(quota_used_up_message(current_mode));
         return;
     }
-    if (services_.charge_quota) services_.charge_quota(current_mode);
+    services_.charge_quota(current_mode);
     RecognitionJob job;
     job.mode = current_mode;
     job.image = image;
     // The panel goes to the monitor of the release corner, as the toolbar did.
     job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_, area_,
                                                WindowPoint{state_.select_x2, state_.select_y2});
-    if (services_.start_recognition) services_.start_recognition(std::move(job));
+    services_.start_recognition(std::move(job));
 }
 
 void CaptureWindow::close() { toolkit_.destroy_window(self_); }
 
-WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, const CaptureServices& services) {
+WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services) {
     if (state.window && toolkit.window_exists(state.window->id())) return state.window->id();
     state.window = std::make_unique<CaptureWindow>(toolkit, state, services);
     return toolkit.load_window(capture_window_design(), *state.window, false);

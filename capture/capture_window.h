@@ -2,7 +2,6 @@
 // rectangle, with the toolbar that cancels, recognizes or closes.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "capture/capture_panel.h"
@@ -12,23 +11,25 @@
 
 namespace vorbel {
 
-// What the capture window needs from the rest of the program. Every function
-// is called on the user-interface thread; an empty function counts as one
-// that does nothing and returns 0 or the empty text.
-struct CaptureServices {
+// What the capture window needs from the rest of the program; it must
+// outlive every window it is given to. Every call is made on the
+// user-interface thread.
+class CaptureServices {
+public:
+    virtual ~CaptureServices() = default;
     // Starts fetching the accurate account's token on a worker; returns at
     // once. A recognition started before the token has come waits for it.
-    std::function<void()> prefetch_access_token;
-    // Recognitions left today for mode_normal or mode_accurate.
-    std::function<int(int mode)> quota_left;
+    virtual void prefetch_access_token() = 0;
+    // Recognitions left today for the mode.
+    virtual int quota_left(int mode) = 0;
     // Takes one recognition off the mode's count; done before the worker starts.
-    std::function<void(int mode)> charge_quota;
+    virtual void charge_quota(int mode) = 0;
     // Starts the worker of `job.mode` on a thread of its own, not waited for.
-    std::function<void(RecognitionJob job)> start_recognition;
+    virtual void start_recognition(RecognitionJob job) = 0;
     // Makes main_window visible again.
-    std::function<void()> show_main_window;
-    // The mode chosen in main_window: mode_none, mode_normal or mode_accurate.
-    std::function<int()> recognition_mode;
+    virtual void show_main_window() = 0;
+    // The mode chosen in main_window: mode_none or a mode with an engine.
+    virtual int recognition_mode() = 0;
 };
 
 class CaptureWindow;
@@ -54,7 +55,7 @@ struct CaptureState {
 // Events of capture_window. One object per opening.
 class CaptureWindow final : public WindowHandler {
 public:
-    CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices services);
+    CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services);
 
     WindowId id() const { return self_; }
 
@@ -79,11 +80,10 @@ private:
     void close();
     void draw_band(int x1, int y1, int x2, int y2);
     void begin_selection();
-    int mode() const;
 
     Toolkit& toolkit_;
     CaptureState& state_;
-    CaptureServices services_;
+    CaptureServices& services_;
     WindowId self_ = no_window;
     std::shared_ptr<SelectionGeneration> selection_ = std::make_shared<SelectionGeneration>();
     // The virtual screen at creation: what the picture shows and the window covers.
@@ -93,6 +93,6 @@ private:
 // Loads capture_window without waiting for it to close and returns its
 // identifier. While the window of an earlier opening still exists, that one
 // is returned instead and nothing new opens.
-WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, const CaptureServices& services);
+WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services);
 
 }  // namespace vorbel

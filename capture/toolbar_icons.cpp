@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "ui/bmp_file.h"
+#include "ui/geometry.h"
 
 namespace vorbel {
 namespace {
-
-struct Point {
-    double x, y;
-};
 
 // A stroke is a thick straight segment; every symbol is a few of them, plus
 // a ring for the magnifier's glass.
@@ -25,14 +22,6 @@ struct Ring {
     Point centre;
     double radius, width;
 };
-
-double distance_to_segment(Point p, Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
 
 constexpr std::uint8_t dark = 0x2D;
 constexpr std::uint8_t white = 0xFF;

@@ -111,21 +111,17 @@ std::shared_ptr<TokenSource> make_token_source(HttpTransport& transport, const E
         std::move(now), std::move(start_thread), policy);
 }
 
-RecognitionResult GeneralOcrEngine::recognize(const RecognitionJob& job) {
-    return recognize_with(context_, job, OcrAccountKind::general, general_path);
-}
-
-RecognitionResult AccurateOcrEngine::recognize(const RecognitionJob& job) {
-    return recognize_with(context_, job, OcrAccountKind::accurate, accurate_path);
+RecognitionResult CloudOcrEngine::recognize(const RecognitionJob& job) {
+    return recognize_with(context_, job, account_, account_ == OcrAccountKind::general ? general_path : accurate_path);
 }
 
 void recognize_general(const ServiceContext& context, const RecognitionJob& job) {
-    GeneralOcrEngine engine(context);
+    CloudOcrEngine engine(context, OcrAccountKind::general);
     run_recognition_with(engine, context, job);
 }
 
 void recognize_accurate(const ServiceContext& context, const RecognitionJob& job) {
-    AccurateOcrEngine engine(context);
+    CloudOcrEngine engine(context, OcrAccountKind::accurate);
     run_recognition_with(engine, context, job);
 }
 

@@ -39,30 +39,21 @@ std::shared_ptr<TokenSource> make_token_source(HttpTransport& transport, const E
 // image bytes, built in one allocation of that size.
 Text recognition_body(std::string_view image);
 
-// Engine of the normal mode: takes the general account's token from the
-// context's source (a fresh one when the context has none) and sends the
-// job's image to the general endpoint. When the service refuses the token as
-// invalid or expired, a fresh token is fetched and the image sent once more.
-// Every failure gives its reason as one short Chinese line.
-class GeneralOcrEngine final : public RecognitionEngine {
+// Engine of the normal mode (the general account) or of the accurate mode
+// (the accurate account). Takes the account's token from the context's
+// source (the general engine fetches a fresh one when the context has none;
+// the accurate one waits for it while it is still on its way) and sends the
+// job's image to the account's endpoint. When the service refuses the token
+// as invalid or expired, a fresh token is fetched and the image sent once
+// more. Every failure gives its reason as one short Chinese line.
+class CloudOcrEngine final : public RecognitionEngine {
 public:
-    explicit GeneralOcrEngine(const ServiceContext& context) : context_(context) {}
+    CloudOcrEngine(const ServiceContext& context, OcrAccountKind account) : context_(context), account_(account) {}
     RecognitionResult recognize(const RecognitionJob& job) override;
 
 private:
     ServiceContext context_;
-};
-
-// Engine of the accurate mode: as GeneralOcrEngine, with the accurate
-// account's token (waiting for it while it is still on its way) and the
-// accurate endpoint.
-class AccurateOcrEngine final : public RecognitionEngine {
-public:
-    explicit AccurateOcrEngine(const ServiceContext& context) : context_(context) {}
-    RecognitionResult recognize(const RecognitionJob& job) override;
-
-private:
-    ServiceContext context_;
+    OcrAccountKind account_;
 };
 
 // The workers of the two modes: run_recognition_with each engine.

@@ -13,14 +13,15 @@ struct EngineEntry {
     EngineMaker make;
 };
 
-template <typename Engine>
-std::unique_ptr<RecognitionEngine> make(const ServiceContext& context) {
-    return std::make_unique<Engine>(context);
+template <OcrAccountKind account>
+std::unique_ptr<RecognitionEngine> cloud_engine(const ServiceContext& context) {
+    return std::make_unique<CloudOcrEngine>(context, account);
 }
 
+// A new engine is one more row here, under the mode main_window gives it.
 constexpr EngineEntry engines[] = {
-    {mode_normal, make<GeneralOcrEngine>},
-    {mode_accurate, make<AccurateOcrEngine>},
+    {mode_normal, cloud_engine<OcrAccountKind::general>},
+    {mode_accurate, cloud_engine<OcrAccountKind::accurate>},
 };
 
 const EngineEntry* entry_of(std::int32_t mode) {

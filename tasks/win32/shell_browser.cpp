@@ -6,27 +6,11 @@
 
 #include "tasks/platform_browser.h"
 #include "text/codepage.h"
+#include "text/win32/com_apartment.h"
 
 namespace vorbel {
 
 namespace {
-
-// COM for the calling thread while the shell works: the "open" action may be
-// carried out by shell extensions that need it. A thread that already has
-// COM in another apartment model keeps it untouched.
-class ComForThisThread {
-public:
-    ComForThisThread()
-        : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-    ~ComForThisThread() {
-        if (initialised_) CoUninitialize();
-    }
-    ComForThisThread(const ComForThisThread&) = delete;
-    ComForThisThread& operator=(const ComForThisThread&) = delete;
-
-private:
-    bool initialised_;
-};
 
 class ShellBrowser : public Browser {
 public:
@@ -36,7 +20,9 @@ public:
         // Chinese characters in it whatever the system's ANSI code page is.
         const std::u16string wide = cp936_to_utf16(url);
         const std::wstring address(wide.begin(), wide.end());
-        ComForThisThread com;
+        // The "open" action may be carried out by shell extensions that
+        // need COM.
+        const ComApartment com(COINIT_DISABLE_OLE1DDE);
         ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "text/win32/com_apartment.h"
 #include "ui/bmp_file.h"
 
 namespace vorbel {
@@ -52,20 +53,6 @@ struct ComRelease {
 template <typename Interface>
 using ComPtr = std::unique_ptr<Interface, ComRelease<Interface>>;
 
-// The picture loader reaches the system's image decoders through COM.
-class ComScope {
-public:
-    ComScope() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComScope() {
-        if (initialised_) CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool initialised_;
-};
-
 constexpr long himetric_per_inch = 2540;
 constexpr int max_decoded_side = 8192;
 
@@ -73,7 +60,8 @@ constexpr int max_decoded_side = 8192;
 
 std::unique_ptr<Picture> Picture::from_jpeg(std::string_view bytes) {
     if (bytes.size() > 64u * 1024 * 1024) return nullptr;
-    ComScope com;
+    // The picture loader reaches the system's image decoders through COM.
+    const ComApartment com;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!memory) return nullptr;
     void* target = GlobalLock(memory);

@@ -24,7 +24,7 @@ Text config(const Text& option, const Text& fr0, const Text& fr1, const Text& da
 
 // main_window over the fake toolkit and an in-memory settings file, with
 // the services it calls counted.
-struct MainWindowRig {
+struct MainWindowRig : MainWindowServices {
     FakeToolkit toolkit;
     MemoryProfileStore store;
     FakeClock clock{FakeClock::date_time(2019, 3, 7, 10, 0, 0)};
@@ -32,15 +32,17 @@ struct MainWindowRig {
     int captures_opened = 0;
     int background_starts = 0;
     int abouts_opened = 0;
-    MainWindow handler{toolkit, settings,
-                       MainWindowServices{[this] { ++captures_opened; }, [this] { ++background_starts; },
-                                          [this] { ++abouts_opened; }}};
+    MainWindow handler{toolkit, settings, *this};
     WindowId id = no_window;
 
     void start(const std::optional<Text>& file) {
         if (file) store.set_file_text(config_path, *file);
         id = toolkit.load_window(main_window_design(), handler, false);
     }
+    void open_capture_window() override { ++captures_opened; }
+    void start_background_tasks() override { ++background_starts; }
+    void open_about_window() override { ++abouts_opened; }
+
     bool checked(const char* radio) { return toolkit.control(id, radio).checked; }
     Text label(const char* name) { return toolkit.control(id, name).text; }
     Text stored(const char* key) { return store.read(config_path, "config", key); }

@@ -13,7 +13,7 @@
 
 namespace vorbel::test {
 
-struct RecordedServices {
+struct RecordedServices final : CaptureServices {
     int mode = mode_normal;
     std::map<int, int> quota{{mode_normal, 50}, {mode_accurate, 10}};
     int token_requests = 0;
@@ -22,22 +22,18 @@ struct RecordedServices {
     int main_window_shown = 0;
     std::function<void()> on_token_request;
 
-    CaptureServices services() {
-        CaptureServices s;
-        s.prefetch_access_token = [this] {
-            if (on_token_request) on_token_request();
-            ++token_requests;
-        };
-        s.quota_left = [this](int m) { return quota[m]; };
-        s.charge_quota = [this](int m) {
-            charges.push_back(m);
-            --quota[m];
-        };
-        s.start_recognition = [this](RecognitionJob job) { jobs.push_back(std::move(job)); };
-        s.show_main_window = [this] { ++main_window_shown; };
-        s.recognition_mode = [this] { return mode; };
-        return s;
+    void prefetch_access_token() override {
+        if (on_token_request) on_token_request();
+        ++token_requests;
     }
+    int quota_left(int m) override { return quota[m]; }
+    void charge_quota(int m) override {
+        charges.push_back(m);
+        --quota[m];
+    }
+    void start_recognition(RecognitionJob job) override { jobs.push_back(std::move(job)); }
+    void show_main_window() override { ++main_window_shown; }
+    int recognition_mode() override { return mode; }
 };
 
 class CaptureFixture {
@@ -47,7 +43,7 @@ public:
         toolkit.next_screenshot = build_bmp(screen_width, screen_height, 24);
     }
 
-    WindowId open() { return window = open_capture_window(toolkit, state, recorded.services()); }
+    WindowId open() { return window = open_capture_window(toolkit, state, recorded); }
 
     void press(int x, int y) { handler().mouse_pressed(capture_names::canvas, x, y); }
     void move(int x, int y) { handler().mouse_moved(capture_names::canvas, x, y); }
