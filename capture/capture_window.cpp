@@ -126,9 +126,12 @@ void CaptureWindow::cancel() {
 
 void CaptureWindow::recognize() {
     // The picture read back never holds the band.
-    const Bytes picture = toolkit_.canvas_picture(self_, canvas);
     const ScreenRect r = selection_rect(state_.select_x1, state_.select_y1, state_.select_x2, state_.select_y2);
-    auto image = std::make_shared<const Bytes>(crop_bitmap(picture, r.left, r.top, r.width, r.height));
+    Bytes cropped;
+    toolkit_.with_canvas_picture(self_, canvas, [&](const CanvasPictureView& picture) {
+        cropped = crop_picture(picture, r.left, r.top, r.width, r.height);
+    });
+    auto image = std::make_shared<const Bytes>(std::move(cropped));
     state_.cropped_image = image;
     toolkit_.set_enabled(self_, recognize_button, false);
 

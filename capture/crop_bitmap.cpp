@@ -5,6 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "ui/bmp_file.h"
 
@@ -41,7 +46,102 @@ std::uint64_t add(std::uint64_t a, std::uint64_t b) {
     return b > saturated - a ? saturated : a + b;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+bool has_ssse3() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return supported;
+}
+
+// Four pixels a step: sixteen bytes in, the twelve colour bytes out. Each
+// store writes four bytes past its twelve, which the next step overwrites;
+// `out` needs four spare bytes. Returns the pixels converted.
+__attribute__((target("ssse3"))) std::size_t drop_unused_bytes_ssse3(const unsigned char* in, std::size_t count,
+                                                                     unsigned char* out) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    std::size_t done = 0;
+    for (; count - done >= 4; done += 4, in += 16, out += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, pick));
+    }
+    return done;
+}
+#endif
+
+// The colour bytes of `count` 32-bit pixels, three a pixel; `out` needs
+// four spare bytes.
+void drop_unused_bytes(const unsigned char* in, std::size_t count, unsigned char* out) {
+    std::size_t done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_ssse3()) done = drop_unused_bytes_ssse3(in, count, out);
+#endif
+    for (in += done * 4, out += done * 3; done < count; ++done, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+    }
+}
+
+// Byte `offset` of stored row `stored_row` (bottom row 0) of the 24-bit file
+// image the pixels stand for: a pixel's byte, row padding (zero), or past
+// the row's end the next stored row, and zero past the last one.
+unsigned char stored_byte(const PicturePixels& pixels, std::uint64_t stored_row, std::uint64_t offset) {
+    const std::uint64_t stride = bmp::row_stride(static_cast<std::uint64_t>(pixels.width), 24);
+    const std::uint64_t height = static_cast<std::uint64_t>(pixels.height);
+    stored_row += offset / stride;
+    offset %= stride;
+    if (stored_row >= height || offset >= static_cast<std::uint64_t>(pixels.width) * 3) return 0;
+    const std::uint64_t row = height - 1 - stored_row;
+    return pixels.bgrx[(row * static_cast<std::uint64_t>(pixels.width) + offset / 3) * 4 + offset % 3];
+}
+
+Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || w < 1 || h < 1) return {};
+    if (std::int64_t{x} + w > pixels.width || std::int64_t{y} + h > pixels.height) return {};
+    const std::uint64_t result_stride = bmp::row_stride(static_cast<std::uint64_t>(w), 24);
+    const std::uint64_t result_size = bmp::headers_size + result_stride * static_cast<std::uint64_t>(h);
+    if (result_size > std::numeric_limits<std::uint32_t>::max()) return {};
+
+    Bytes result;
+    result.reserve(static_cast<std::size_t>(result_size));
+    result.resize(bmp::headers_size);
+    bmp::Headers headers;
+    headers.file_size = static_cast<std::uint32_t>(result_size);
+    headers.pixel_offset = static_cast<std::uint32_t>(bmp::headers_size);
+    headers.width = w;
+    headers.height = h;
+    headers.bits = 24;
+    bmp::write_headers(result.data(), headers);
+
+    // Rows are converted in a small buffer that stays in the first-level
+    // cache and appended from there, so each result byte is written once.
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 3;
+    std::string row(static_cast<std::size_t>(result_stride) + 4, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(row.data());
+    const std::uint64_t first_stored_row = static_cast<std::uint64_t>(pixels.height - y - h);
+    for (int i = 0; i < h; ++i) {
+        const int picture_row = y + h - 1 - i;
+        const unsigned char* from =
+            pixels.bgrx + (static_cast<std::size_t>(picture_row) * pixels.width + static_cast<std::size_t>(x)) * 4;
+        drop_unused_bytes(from, static_cast<std::size_t>(w), out);
+        // What follows the rectangle in the file image: up to three bytes.
+        for (std::uint64_t k = row_bytes; k < result_stride; ++k) {
+            out[k] = stored_byte(pixels, first_stored_row + static_cast<std::uint64_t>(i),
+                                 static_cast<std::uint64_t>(x) * 3 + k);
+        }
+        result.append(row.data(), static_cast<std::size_t>(result_stride));
+    }
+    return result;
+}
+
 }  // namespace
+
+Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h) {
+    if (picture.kept_as_pixels()) return crop_pixels(picture.pixels, x, y, w, h);
+    return crop_bitmap(picture.bmp, x, y, w, h);
+}
 
 Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h) {
     if (source.size() < bmp::headers_size) return {};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "text/text_types.h"
+#include "ui/bmp_pixels.h"
 
 namespace vorbel {
 
@@ -26,5 +27,10 @@ namespace vorbel {
 // it reaches; result bytes that would come from beyond it stay zero. Never
 // reads or writes outside the given bytes.
 Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h);
+
+// crop_bitmap of the canvas's background picture, taken from the picture as
+// the canvas keeps it: a picture kept as 32-bit pixels gives the very bytes
+// its 24-bit file image would, without that image being made.
+Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h);
 
 }  // namespace vorbel

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/bmp_pixels.h"
 #include "ui/screen_layout.h"
 
 namespace vorbel {
@@ -163,6 +164,10 @@ public:
     // size from the inner top-left corner; lines go on the surface only.
     virtual void set_canvas_picture(WindowId window, const std::string& canvas, std::string bmp) = 0;
     virtual std::string canvas_picture(WindowId window, const std::string& canvas) const = 0;
+    // Runs `use` at once on the background picture as the canvas keeps it,
+    // without copying it out; the view is valid only during the call.
+    virtual void with_canvas_picture(WindowId window, const std::string& canvas,
+                                     const std::function<void(const CanvasPictureView&)>& use) const = 0;
     virtual void clear_canvas(WindowId window, const std::string& canvas) = 0;
     virtual void set_pen(WindowId window, const std::string& canvas, int width, std::uint32_t colour_bgr) = 0;
     virtual void draw_line(WindowId window, const std::string& canvas, int x1, int y1, int x2, int y2) = 0;

@@ -136,6 +136,12 @@ std::string FakeToolkit::canvas_picture(WindowId window, const std::string& canv
     const Control* c = find(window, canvas);
     return c ? c->picture : std::string();
 }
+void FakeToolkit::with_canvas_picture(WindowId window, const std::string& canvas,
+                                      const std::function<void(const CanvasPictureView&)>& use) const {
+    CanvasPictureView view;
+    if (const Control* c = find(window, canvas)) view.bmp = c->picture;
+    use(view);
+}
 void FakeToolkit::clear_canvas(WindowId window, const std::string& canvas) {
     if (find(window, canvas)) windows_.at(window).canvas_log.push_back("clear");
 }

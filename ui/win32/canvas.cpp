@@ -3,6 +3,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "ui/bmp_file.h"
+#include "ui/win32/picture.h"
 
 namespace vorbel {
 
@@ -19,6 +23,22 @@ LRESULT CALLBACK canvas_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 GdiObject<HRGN> empty_region() { return GdiObject<HRGN>(CreateRectRgn(0, 0, 0, 0)); }
 
+// A 32-bit top-down bitmap like create_surface_bitmap's, with its pixels.
+GdiObject<HBITMAP> pixel_bitmap(int width, int height, unsigned char*& bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* memory = nullptr;
+    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
+    bits = bitmap ? static_cast<unsigned char*>(memory) : nullptr;
+    if (!bits) bitmap.reset();
+    return bitmap;
+}
+
 }  // namespace
 
 const wchar_t* Canvas::window_class() {
@@ -28,7 +48,7 @@ const wchar_t* Canvas::window_class() {
         wc.lpfnWndProc = canvas_procedure;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = nullptr;  // the surface paints everything
+        wc.hbrBackground = nullptr;  // every paint covers its whole area
         wc.lpszClassName = canvas_class_name;
         return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
@@ -36,111 +56,140 @@ const wchar_t* Canvas::window_class() {
     return canvas_class_name;
 }
 
-Canvas::Canvas(HWND window) : window_(window), pen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 0))), lines_region_(empty_region()) {
-    if (surface_dc_) original_bitmap_ = GetCurrentObject(surface_dc_.get(), OBJ_BITMAP);
+Canvas::Canvas(HWND window) : window_(window), lines_region_(empty_region()) {
+    auto pen = std::make_shared<Pen>();
+    pen->handle = GdiObject<HPEN>(CreatePen(PS_SOLID, 0, RGB(0, 0, 0)));
+    pen_ = std::move(pen);
+    if (background_dc_) original_bitmap_ = GetCurrentObject(background_dc_.get(), OBJ_BITMAP);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    rebuild_surface();
 }
 
 Canvas::~Canvas() {
     if (IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    if (surface_dc_ && original_bitmap_) SelectObject(surface_dc_.get(), original_bitmap_);
-}
-
-void Canvas::paint_background(HDC dc, HRGN clip) const {
-    SelectClipRgn(dc, clip);
-    RECT all{0, 0, surface_width_, surface_height_};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    if (picture_) picture_->draw(dc, 0, 0);
-    SelectClipRgn(dc, nullptr);
-}
-
-void Canvas::rebuild_surface() {
-    RECT client{};
-    GetClientRect(window_, &client);
-    const int width = std::max<int>(1, client.right);
-    const int height = std::max<int>(1, client.bottom);
-    if (!surface_dc_) return;
-
-    GdiObject<HBITMAP> surface(create_surface_bitmap(width, height));
-    if (!surface) return;
-
-    SelectObject(surface_dc_.get(), surface.get());
-    surface_ = std::move(surface);
-    surface_width_ = width;
-    surface_height_ = height;
-    paint_background(surface_dc_.get(), nullptr);
-    lines_region_ = empty_region();
-    InvalidateRect(window_, nullptr, FALSE);
+    if (background_dc_ && original_bitmap_) SelectObject(background_dc_.get(), original_bitmap_);
 }
 
 void Canvas::set_picture(std::string bmp) {
-    picture_ = Picture::from_bmp(bmp);
-    picture_bytes_ = std::move(bmp);
-    if (!surface_) return;
-    paint_background(surface_dc_.get(), nullptr);
+    if (background_dc_ && original_bitmap_) SelectObject(background_dc_.get(), original_bitmap_);
+    background_.reset();
+    background_bits_ = nullptr;
+    background_width_ = background_height_ = 0;
+    kept_as_pixels_ = false;
+    picture_headers_.clear();
+    picture_bytes_.clear();
+
+    bmp::Layout layout;
+    const bool readable = bmp::read_layout(bmp, layout);
+    unsigned char* bits = nullptr;
+    if (readable && background_dc_) background_ = pixel_bitmap(layout.width, layout.height, bits);
+    if (background_) {
+        background_bits_ = bits;
+        background_width_ = layout.width;
+        background_height_ = layout.height;
+        SelectObject(background_dc_.get(), background_.get());
+        if (is_plain_bmp24(bmp)) {
+            // Converted once here; the bytes are not kept besides.
+            bmp24_to_pixels(bmp, bits);
+            kept_as_pixels_ = true;
+            picture_headers_.assign(bmp, 0, bmp::headers_size);
+        } else if (std::unique_ptr<Picture> picture = Picture::from_bmp(bmp)) {
+            picture->draw(background_dc_.get(), 0, 0);
+            GdiFlush();
+        }
+    }
+    if (!kept_as_pixels_) picture_bytes_ = std::move(bmp);
+
+    lines_.clear();
     lines_region_ = empty_region();
     InvalidateRect(window_, nullptr, FALSE);
 }
 
+std::string Canvas::picture() const { return picture_bmp(picture_view()); }
+
+CanvasPictureView Canvas::picture_view() const {
+    CanvasPictureView view;
+    if (kept_as_pixels_) {
+        view.headers = picture_headers_;
+        view.pixels = {background_bits_, background_width_, background_height_};
+    } else {
+        view.bmp = picture_bytes_;
+    }
+    return view;
+}
+
 void Canvas::clear() {
-    if (!surface_ || !lines_region_) return;
+    if (lines_.empty()) return;
     // Only the lines' strips differ from the background; the invalidated
-    // strips join those of the lines drawn next, and one paint copies both.
-    paint_background(surface_dc_.get(), lines_region_.get());
+    // strips join those of the lines drawn next, and one paint does both.
     InvalidateRgn(window_, lines_region_.get(), FALSE);
+    lines_.clear();
     lines_region_ = empty_region();
 }
 
 void Canvas::set_pen(int width, std::uint32_t colour_bgr) {
-    width = std::max(0, width);
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, static_cast<COLORREF>(colour_bgr & 0x00FFFFFF)));
-    if (!pen) return;
+    auto pen = std::make_shared<Pen>();
+    pen->width = std::max(0, width);
+    pen->colour = static_cast<COLORREF>(colour_bgr & 0x00FFFFFF);
+    pen->handle = GdiObject<HPEN>(CreatePen(PS_SOLID, pen->width, pen->colour));
+    if (!pen->handle) return;
     pen_ = std::move(pen);
-    pen_width_ = width;
-    pen_colour_ = colour_bgr & 0x00FFFFFF;
 }
 
-RECT Canvas::line_bounds(int x1, int y1, int x2, int y2) const {
-    const int margin = std::max(1, pen_width_) + 1;
-    return RECT{std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin + 1,
-                std::max(y1, y2) + margin + 1};
+RECT Canvas::line_bounds(const Line& line) const {
+    const int margin = std::max(1, line.pen->width) + 1;
+    return RECT{std::min(line.x1, line.x2) - margin, std::min(line.y1, line.y2) - margin,
+                std::max(line.x1, line.x2) + margin + 1, std::max(line.y1, line.y2) + margin + 1};
 }
 
 void Canvas::draw_line(int x1, int y1, int x2, int y2) {
-    if (!surface_ || !pen_) return;
-    HDC dc = surface_dc_.get();
-    {
-        Selection selected(dc, pen_.get());
-        SetROP2(dc, R2_COPYPEN);
-        MoveToEx(dc, x1, y1, nullptr);
-        LineTo(dc, x2, y2);
-        // LineTo leaves out the end point; a thin line should reach it.
-        if (pen_width_ <= 1) SetPixelV(dc, x2, y2, pen_colour_);
-    }
-    const RECT bounds = line_bounds(x1, y1, x2, y2);
+    if (!pen_ || !pen_->handle) return;
+    lines_.push_back(Line{x1, y1, x2, y2, pen_});
+    const RECT bounds = line_bounds(lines_.back());
     GdiObject<HRGN> strip(CreateRectRgnIndirect(&bounds));
     if (strip && lines_region_) CombineRgn(lines_region_.get(), lines_region_.get(), strip.get(), RGN_OR);
     InvalidateRect(window_, &bounds, FALSE);
 }
 
+void Canvas::paint(HDC dc, const RECT& area) const {
+    // The button face where the picture does not reach, then the picture,
+    // then the lines; the paint's own clipping keeps it all to `area`.
+    const RECT picture_area{0, 0, background_width_, background_height_};
+    RECT inside{};
+    const bool overlaps = background_ && IntersectRect(&inside, &area, &picture_area);
+    if (!overlaps || !EqualRect(&inside, &area)) {
+        const int saved = SaveDC(dc);
+        if (overlaps) ExcludeClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        RestoreDC(dc, saved);
+    }
+    if (overlaps) {
+        BitBlt(dc, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top,
+               background_dc_.get(), inside.left, inside.top, SRCCOPY);
+    }
+    if (lines_.empty()) return;
+    const int saved = SaveDC(dc);
+    SetROP2(dc, R2_COPYPEN);
+    for (const Line& line : lines_) {
+        SelectObject(dc, line.pen->handle.get());
+        MoveToEx(dc, line.x1, line.y1, nullptr);
+        LineTo(dc, line.x2, line.y2);
+        // LineTo leaves out the end point; a thin line should reach it.
+        if (line.pen->width <= 1) SetPixelV(dc, line.x2, line.y2, line.pen->colour);
+    }
+    RestoreDC(dc, saved);
+}
+
 LRESULT Canvas::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_ERASEBKGND:
-        return 1;  // WM_PAINT covers everything from the surface
+        return 1;  // WM_PAINT covers everything
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window_, &ps);
-        if (dc && surface_) {
-            const RECT& r = ps.rcPaint;
-            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface_dc_.get(), r.left, r.top, SRCCOPY);
-        }
+        if (dc) paint(dc, ps.rcPaint);
         EndPaint(window_, &ps);
         return 0;
     }
-    case WM_SIZE:
-        if (LOWORD(lparam) != surface_width_ || HIWORD(lparam) != surface_height_) rebuild_surface();
-        return 0;
     case WM_LBUTTONDOWN:
         SetCapture(window_);
         if (on_mouse) on_mouse(MouseAction::pressed, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));

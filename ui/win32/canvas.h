@@ -1,15 +1,18 @@
 // The canvas control: a background picture with pen lines drawn over it.
 //
-// The canvas keeps a surface bitmap the size of its inner area holding the
-// background picture and every line drawn since the last clear; painting
-// only copies from it (double buffering, no flicker). The region the lines
-// cover is tracked, so a clear followed by new lines repaints only the old
-// and the new lines' strips, not the whole canvas: a rubber band dragged
-// over a full-screen picture stays cheap.
+// The background is kept once, as 32-bit pixels in the display's own format,
+// converted when the picture is set; painting copies from it without any
+// conversion. A 24-bit BMP whose bytes those pixels give back (a screenshot)
+// is not kept as bytes besides; any other picture is.
+//
+// The lines drawn since the last clear are kept as a list and drawn over
+// the background by every paint. A clear followed by new lines repaints
+// only the old and the new lines' strips, not the whole canvas: a rubber
+// band dragged over a full-screen picture costs its outline, not its area.
 //
 // Every repaint, a clear's or the system's when part of the canvas is
-// uncovered, shows the surface: the background with the lines drawn since
-// the last clear. The background picture itself never receives a line.
+// uncovered, shows the background with the lines drawn since the last
+// clear. The background picture itself never receives a line.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +21,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ui/win32/picture.h"
+#include "ui/bmp_pixels.h"
 #include "ui/win32/gdi_handles.h"
 
 namespace vorbel {
@@ -47,7 +51,11 @@ public:
     // be read leaves an empty background (button-face colour) but is still
     // what picture() returns.
     void set_picture(std::string bmp);
-    const std::string& picture() const { return picture_bytes_; }
+    // The background picture as it was set, byte for byte.
+    std::string picture() const;
+    // The background picture as it is kept; valid until the next
+    // set_picture.
+    CanvasPictureView picture_view() const;
 
     // Repaints from the background picture: the lines disappear.
     void clear();
@@ -59,22 +67,32 @@ public:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
 private:
-    void rebuild_surface();
-    void paint_background(HDC dc, HRGN clip) const;
-    RECT line_bounds(int x1, int y1, int x2, int y2) const;
+    struct Pen {
+        GdiObject<HPEN> handle;
+        int width = 0;
+        COLORREF colour = 0;
+    };
+    struct Line {
+        int x1, y1, x2, y2;
+        std::shared_ptr<const Pen> pen;
+    };
+
+    void paint(HDC dc, const RECT& area) const;
+    RECT line_bounds(const Line& line) const;
 
     HWND window_;
-    std::string picture_bytes_;
-    std::unique_ptr<Picture> picture_;
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    MemoryDC surface_dc_;
-    GdiObject<HBITMAP> surface_;
+    std::string picture_bytes_;    // the picture as set, unless kept as pixels
+    std::string picture_headers_;  // the headers as set, when kept as pixels
+    MemoryDC background_dc_;
+    GdiObject<HBITMAP> background_;
     HGDIOBJ original_bitmap_ = nullptr;
-    GdiObject<HPEN> pen_;
-    int pen_width_ = 0;
-    std::uint32_t pen_colour_ = 0;
-    GdiObject<HRGN> lines_region_;  // what the lines since the last clear cover
+    const unsigned char* background_bits_ = nullptr;
+    int background_width_ = 0;
+    int background_height_ = 0;
+    bool kept_as_pixels_ = false;
+    std::shared_ptr<const Pen> pen_;
+    std::vector<Line> lines_;       // drawn since the last clear
+    GdiObject<HRGN> lines_region_;  // what they cover
 };
 
 }  // namespace vorbel

@@ -294,6 +294,18 @@ std::string Win32Toolkit::canvas_picture(WindowId window, const std::string& can
     return result;
 }
 
+void Win32Toolkit::with_canvas_picture(WindowId window, const std::string& canvas,
+                                       const std::function<void(const CanvasPictureView&)>& use) const {
+    bool found = false;
+    on_ui_thread([&] {
+        with_canvas(find_window(window), canvas, [&](Canvas& c) {
+            found = true;
+            use(c.picture_view());
+        });
+    });
+    if (!found) use(CanvasPictureView{});
+}
+
 void Win32Toolkit::clear_canvas(WindowId window, const std::string& canvas) {
     on_ui_thread([&] { with_canvas(find_window(window), canvas, [&](Canvas& c) { c.clear(); }); });
 }

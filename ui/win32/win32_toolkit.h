@@ -65,6 +65,8 @@ public:
 
     void set_canvas_picture(WindowId window, const std::string& canvas, std::string bmp) override;
     std::string canvas_picture(WindowId window, const std::string& canvas) const override;
+    void with_canvas_picture(WindowId window, const std::string& canvas,
+                             const std::function<void(const CanvasPictureView&)>& use) const override;
     void clear_canvas(WindowId window, const std::string& canvas) override;
     void set_pen(WindowId window, const std::string& canvas, int width, std::uint32_t colour_bgr) override;
     void draw_line(WindowId window, const std::string& canvas, int x1, int y1, int x2, int y2) override;

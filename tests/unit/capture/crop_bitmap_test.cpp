@@ -185,3 +185,88 @@ TEST(CropBitmap, EightBitSourceCutInsideItsColourTable) {
 
 }  // namespace
 }  // namespace vorbel
+
+namespace vorbel {
+namespace {
+
+// A plain 24-bit picture as a screenshot is: zero row padding, every pixel
+// different.
+std::string plain_bmp24(int width, int height) {
+    std::string bmp = test::build_bmp(width, height, 24);
+    const std::size_t row = stride(width, 24);
+    for (int r = 0; r < height; ++r) {
+        for (std::size_t i = static_cast<std::size_t>(width) * 3; i < row; ++i) bmp[54 + r * row + i] = '\0';
+    }
+    return bmp;
+}
+
+// The canvas keeps a screenshot as 32-bit pixels; its crop must be the very
+// bytes crop_bitmap cuts from the 24-bit file image, for every rectangle,
+// refused ones included, and whatever the row padding: the bytes after a
+// rectangle's last pixel come from further pixels, the padding, the next
+// stored row, or nowhere.
+TEST(CropPicture, KeptAsPixelsGivesTheBytesOfTheFileImageCrop) {
+    for (int width = 1; width <= 6; ++width) {
+        for (int height = 1; height <= 3; ++height) {
+            const std::string bmp = plain_bmp24(width, height);
+            ASSERT_TRUE(is_plain_bmp24(bmp)) << width << " x " << height;
+            std::string pixels(static_cast<std::size_t>(width) * height * 4, '\0');
+            bmp24_to_pixels(bmp, reinterpret_cast<unsigned char*>(pixels.data()));
+            CanvasPictureView view;
+            view.headers = std::string_view(bmp).substr(0, 54);
+            view.pixels = {reinterpret_cast<const unsigned char*>(pixels.data()), width, height};
+            EXPECT_EQ(picture_bmp(view), bmp) << width << " x " << height;
+            for (int x = -1; x <= width; ++x) {
+                for (int y = -1; y <= height; ++y) {
+                    for (int w = 0; w <= width + 1; ++w) {
+                        for (int h = 0; h <= height + 1; ++h) {
+                            EXPECT_EQ(crop_picture(view, x, y, w, h), crop_bitmap(bmp, x, y, w, h))
+                                << "picture " << width << " x " << height << ", rectangle " << x << "," << y << " "
+                                << w << " x " << h;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(CropPicture, KeptAsBytesCropsTheBytes) {
+    const std::string bmp = test::build_bmp(7, 5, 8);
+    CanvasPictureView view;
+    view.bmp = bmp;
+    EXPECT_EQ(crop_picture(view, 1, 2, 3, 2), crop_bitmap(bmp, 1, 2, 3, 2));
+    EXPECT_EQ(picture_bmp(view), bmp);
+}
+
+// Only pictures that come back byte for byte may be kept as pixels.
+TEST(PlainBmp24, OnlyPicturesThatPixelsGiveBackWhole) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"24 bits, no padding", [] { return plain_bmp24(4, 3); }, true},
+        {"24 bits, zero padding", [] { return plain_bmp24(5, 3); }, true},
+        {"24 bits, padding not zero", [] { return test::build_bmp(5, 3, 24); }, false},
+        {"32 bits", [] { return test::build_bmp(4, 3, 32); }, false},
+        {"8 bits", [] { return test::build_bmp(4, 3, 8); }, false},
+        {"rows top first", [] {
+             std::string b = plain_bmp24(4, 3);
+             test::set_field(b, 22, 4, static_cast<std::uint32_t>(-3));
+             return b;
+         }, false},
+        {"bytes after the rows", [] { return plain_bmp24(4, 3) + "x"; }, false},
+        {"rows cut short", [] { return plain_bmp24(4, 3).substr(0, 60); }, false},
+        {"pixel data elsewhere", [] {
+             std::string b = plain_bmp24(4, 3);
+             test::set_field(b, 10, 4, 56);
+             return b;
+         }, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_plain_bmp24(c.make()), c.plain) << c.name;
+}
+
+}  // namespace
+}  // namespace vorbel
