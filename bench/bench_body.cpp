@@ -1,11 +1,12 @@
 // The whole road of a full-screen recognition request body: from the
-// screenshot the canvas holds, through the crop and both encoders, to the
-// request handed to the transport. Read against a memcpy of the body's size,
+// screenshot the canvas holds (as 32-bit pixels), through the crop and both
+// encoders, to the request handed to the transport. Read against a memcpy of the body's size,
 // into a buffer that exists and into a fresh one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "capture/crop_bitmap.h"
@@ -13,6 +14,7 @@
 #include "services/ocr_client.h"
 #include "text/encoders.h"
 #include "ui/bmp_file.h"
+#include "ui/bmp_pixels.h"
 
 namespace {
 
@@ -60,11 +62,24 @@ void BM_memcpy_body_fresh(benchmark::State& state) {
 }
 BENCHMARK(BM_memcpy_body_fresh)->Unit(benchmark::kMicrosecond);
 
-// Crop of the whole screen, body in one pass, moved into the request.
+// The canvas keeps the screenshot as 32-bit pixels.
+const std::string& screenshot_pixels() {
+    static const std::string pixels = [] {
+        std::string p(std::size_t{screen_width} * screen_height * 4, '\0');
+        vorbel::bmp24_to_pixels(screenshot(), reinterpret_cast<unsigned char*>(p.data()));
+        return p;
+    }();
+    return pixels;
+}
+
+// Crop of the whole screen from the canvas's pixels, body in one pass,
+// moved into the request.
 void BM_body_road(benchmark::State& state) {
-    const std::string& picture = screenshot();
+    vorbel::CanvasPictureView picture;
+    picture.headers = std::string_view(screenshot()).substr(0, vorbel::bmp::headers_size);
+    picture.pixels = {reinterpret_cast<const unsigned char*>(screenshot_pixels().data()), screen_width, screen_height};
     for (auto _ : state) {
-        const std::string image = vorbel::crop_bitmap(picture, 0, 0, screen_width, screen_height);
+        const std::string image = vorbel::crop_picture(picture, 0, 0, screen_width, screen_height);
         vorbel::HttpRequest request =
             vorbel::build_request(recognition_url, vorbel::method_post, vorbel::recognition_body(image));
         benchmark::DoNotOptimize(request.body.data());
@@ -73,8 +88,9 @@ void BM_body_road(benchmark::State& state) {
 }
 BENCHMARK(BM_body_road)->Unit(benchmark::kMicrosecond);
 
-// The same road with the body put together from the two encoders' results
-// and copied into the request, for comparison.
+// The road as it was: the picture copied out of a canvas that kept it as
+// 24-bit bytes, the body put together from the two encoders' results and
+// copied into the request.
 void BM_body_road_two_passes(benchmark::State& state) {
     const std::string& picture = screenshot();
     for (auto _ : state) {
