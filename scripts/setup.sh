@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libssl-dev libcurl4-openssl-dev nlohmann-json3-dev
+    libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpng-dev
     g++-mingw-w64-x86-64-posix
     wine wine64 xvfb xauth xdotool x11-utils fonts-wqy-microhei
     python3 openssl ca-certificates

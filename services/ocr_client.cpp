@@ -1,11 +1,13 @@
 #include "services/ocr_client.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "net/web_request.h"
 #include "services/failure_text.h"
+#include "services/upload_image.h"
 #include "text/encoders.h"
 
 namespace vorbel {
@@ -21,14 +23,13 @@ bool token_refused(const ServiceFailure& failure) {
     return failure.kind == FailureKind::service_error && (failure.code == "110" || failure.code == "111");
 }
 
-RecognitionAnswer send_image(const ServiceContext& context, const RecognitionJob& job, const Text& token,
+RecognitionAnswer send_image(const ServiceContext& context, std::string_view image, const Text& token,
                              std::string_view endpoint_path) {
     std::string url = "https://" + context.endpoints.ocr_host;
     url += endpoint_path;
     url += "?access_token=";
     url += token;
 
-    const std::string_view image = job.image ? std::string_view(*job.image) : std::string_view();
     const WebAnswer answer = web_exchange(context.transport, url, method_post, recognition_body(image));
     if (answer.failure != NetFailure::none) return RecognitionAnswer{{}, failure_of(answer.failure)};
     return read_recognition_answer(answer.body);
@@ -54,14 +55,21 @@ struct Tokens {
 RecognitionResult recognize_with(const ServiceContext& context, const RecognitionJob& job, OcrAccountKind account,
                                  std::string_view endpoint_path) {
     const Tokens tokens{context, account};
+    // The selection's BMP goes as it is when the service takes it; else a
+    // PNG (or a padded or scaled picture) made once for both attempts.
+    const Bytes none;
+    const Bytes& selection = job.image ? *job.image : none;
+    const std::optional<Bytes> replacement = upload_replacement(selection, encode_png);
+    const std::string_view image = replacement ? std::string_view(*replacement) : std::string_view(selection);
+
     // A token that could not be had is sent all the same (empty): the
     // service's refusal then leads to the one fresh attempt below.
     const TokenResult token = tokens.current();
-    RecognitionAnswer answer = send_image(context, job, token.token, endpoint_path);
+    RecognitionAnswer answer = send_image(context, image, token.token, endpoint_path);
     if (token_refused(answer.failure)) {
         const TokenResult fresh = tokens.refresh(token.token);
         if (fresh.token.empty()) return RecognitionResult::failed(failure_line(ServiceStage::recognition, fresh.failure));
-        answer = send_image(context, job, fresh.token, endpoint_path);
+        answer = send_image(context, image, fresh.token, endpoint_path);
     }
     if (answer.failure) return RecognitionResult::failed(failure_line(ServiceStage::recognition, answer.failure));
     return RecognitionResult::recognised(std::move(answer.lines));

@@ -51,8 +51,8 @@ class RecognitionTest(StandinTestCase):
         inner = controls("capture_window")[CANVAS]["inner"]
         self.origin = (inner["left"], inner["top"])
 
-    def select_and_recognize(self):
-        x1, y1, x2, y2 = SELECTION
+    def select_and_recognize(self, selection=SELECTION):
+        x1, y1, x2, y2 = selection
         ox, oy = self.origin
         drag(ox + x1, oy + y1, ox + x2, oy + y2)
         toolbar = wait_until(lambda: controls("capture_window").get(TOOLBAR, {}).get("visible"))
@@ -223,6 +223,25 @@ class RecognitionTest(StandinTestCase):
         self.assertEqual(of_service(self.standin.requests(), "translate"), [])
         self.assertFalse(controls("capture_window")[RECOGNIZE]["enabled"])
         self.assertEqual(self.count(ACCURATE), "9", read_settings_lines(self.folder))
+
+    def test_a_selection_too_large_for_a_bmp_is_sent_as_a_png_of_the_same_pixels(self):
+        self.pattern = None
+        self.start_in_mode(ACCURATE)
+        self.open_capture_window()
+        screen_shot = screenshot(os.path.join(self.folder, "capture-large.bmp"))
+        # 1000 x 700 pixels: a 2.1 MB BMP, over the service's limit once encoded.
+        large = (10, 10, 1010, 710)
+        self.select_and_recognize(large)
+        panel, text = self.wait_result_text(LINES + TRANSLATION, 90)
+        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        entry = of_service(self.standin.requests(), "ocr")[0]
+        self.assertEqual(entry["image_format"], "png")
+        self.assertLessEqual(entry["body_length"] - len("image="), 4 * 1024 * 1024)
+        image = file_bytes(entry["image_file"])
+        _, _, width, height, _ = bmp_header(image)
+        self.assertEqual((width, abs(height)), (1000, 700))
+        x1, y1 = large[:2]
+        self.assertEqual(region_mismatches(image, screen_shot, self.origin[0] + x1, self.origin[1] + y1), [])
 
 if __name__ == "__main__":
     unittest.main()

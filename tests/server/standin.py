@@ -21,11 +21,14 @@ Services (every path answers on every port):
       accounts, "24.tok-<client_id>" for any other pair the config knows.
       An unknown pair or grant gets HTTP 401 {"error":"invalid_client",...}.
   POST /rest/2.0/ocr/v1/general_basic?access_token=T   (and accurate_basic)
-      body image=<percent-encoded Base64 of a BMP file>
+      body image=<percent-encoded Base64 of a BMP or PNG file>
       {"log_id": 1, "words_result_num": 3, "words_result": [{"words": "Hello"}, ...]}
       A token the server did not hand out gets error 110; an empty image 216200;
-      an image that is not Base64 of a BMP file 216201. Each received image is
-      saved as DIR/images/<n>.bmp and named in the request's log entry.
+      an image that is not Base64 of a BMP or PNG file 216201; an image whose
+      encoded form is over 4 MB, or a side outside 15..4096 pixels, 216202.
+      Each received image is saved as DIR/images/<n>.bmp (a PNG decoded to a
+      24-bit BMP of the same pixels, the PNG itself beside it as <n>.png) and
+      named in the request's log entry with its format (image_format).
   GET /api/trans/vip/translate?q=..&from=auto&to=zh&appid=..&salt=..&sign=..
       {"from":"en","to":"zh","trans_result":[{"src":"<q>","dst":"<dst>"}]}
       The sign must be md5(appid + q + salt + key) of the configured account
@@ -78,6 +81,8 @@ Request log: one JSON object per line, appended and flushed per request:
 
 import argparse
 import base64
+import struct
+import zlib
 import hashlib
 import json
 import os
@@ -91,6 +96,69 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 BODY_LOG_LIMIT = 65536
+UPLOAD_LIMIT = 4 * 1024 * 1024  # percent-encoded Base64 text of the image
+MIN_SIDE, MAX_SIDE = 15, 4096
+
+
+def png_pixels(data):
+    """(width, height, rows of (r, g, b) tuples, top row first) of an 8-bit
+    RGB or RGBA PNG without interlacing; None for anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, idat, header = 8, b"", None
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunk = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", chunk)
+        elif kind == b"IDAT":
+            idat += chunk
+        elif kind == b"IEND":
+            break
+    if not header:
+        return None
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        return None
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def bmp_from_pixels(width, height, rows):
+    """A 24-bit bottom-up BMP file of the pixels."""
+    stride = (width * 3 + 3) & ~3
+    pixels = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for r, g, b in row:
+            line += bytes((b, g, r))
+        pixels += line + b"\0" * (stride - len(line))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    return header + info + bytes(pixels)
 GENERAL_ID = "Hq8sN2vLm5XcT9bRw3ZkF6yD"
 ACCURATE_ID = "Rk3mZ8qTw2LpVx9dNc4HbJ7s"
 
@@ -160,13 +228,16 @@ class State:
         with self.lock:
             return token in self.issued_tokens
 
-    def save_image(self, data):
+    def save_image(self, data, png=None):
         with self.lock:
             self.image_count += 1
             os.makedirs(self.image_dir, exist_ok=True)
             path = os.path.join(self.image_dir, "%d.bmp" % self.image_count)
         with open(path, "wb") as f:
             f.write(data)
+        if png is not None:
+            with open(path[:-4] + ".png", "wb") as f:
+                f.write(png)
         return path
 
     def log(self, entry):
@@ -382,9 +453,23 @@ class Handler(BaseHTTPRequestHandler):
         except ValueError:
             image = b""
         entry["image_length"] = len(image)
-        if image[:2] != b"BM":
+        png = None
+        if image[:4] == b"\x89PNG":
+            decoded = png_pixels(image)
+            if decoded is None:
+                return error(216201, "image format error")
+            png, image = image, bmp_from_pixels(*decoded)
+        elif image[:2] != b"BM":
             return error(216201, "image format error")
-        path = self.server.state.save_image(image)
+        entry["image_format"] = "png" if png is not None else "bmp"
+        if 3 * len(encoded) > UPLOAD_LIMIT:
+            return error(216202, "image size error")
+        # The sides are checked where the file has a usual information header.
+        if len(image) >= 26 and struct.unpack("<I", image[14:18])[0] in (40, 108, 124):
+            width, height = struct.unpack("<ii", image[18:26])
+            if not (MIN_SIDE <= width <= MAX_SIDE and MIN_SIDE <= abs(height) <= MAX_SIDE):
+                return error(216202, "image size error")
+        path = self.server.state.save_image(image, png)
         entry["image_file"] = path
         if config.get("ocr_answer") is not None:
             return (200, config["ocr_answer"], "application/json;charset=utf-8")

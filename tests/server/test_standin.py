@@ -9,10 +9,12 @@ import hashlib
 import json
 import os
 import ssl
+import struct
 import sys
 import unittest
 import urllib.error
 import urllib.request
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -124,6 +126,59 @@ class StandinTest(unittest.TestCase):
                                      form.encode())
             self.assertEqual(json.loads(answer).get("error_code"), code, name)
             self.assertNotIn('{"words": "', answer.decode(), name)
+
+    def test_png_images_are_decoded_to_the_same_pixels(self):
+        _, body, _ = self.token(ACCURATE)
+        token = between(body.decode(), '"access_token":"', '"')
+        width, height = 17, 16
+        pixels = [[((x * 13) % 256, (y * 17) % 256, (x * y) % 256) for x in range(width)] for y in range(height)]
+        # Each row with a different filter type, so the decoder's filters are all used.
+        raw = b""
+        for y, row in enumerate(pixels):
+            line = bytes(c for pixel in row for c in pixel)
+            kind = y % 5
+            prior = bytes(c for pixel in pixels[y - 1] for c in pixel) if y else bytes(len(line))
+            out = bytearray()
+            for i, value in enumerate(line):
+                a = line[i - 3] if i >= 3 else 0
+                b = prior[i]
+                c = prior[i - 3] if i >= 3 else 0
+                p = a + b - c
+                paeth = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
+                predictor = (0, a, b, (a + b) // 2, paeth)[kind]
+                out.append((value - predictor) & 0xFF)
+            raw += bytes([kind]) + bytes(out)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        form = ("image=" + percent_all(base64.b64encode(png))).encode()
+        status, answer, _ = self.call("POST", "/rest/2.0/ocr/v1/accurate_basic?access_token=" + token, form)
+        self.assertEqual(status, 200)
+        self.assertIn('{"words": "Hello"}', answer.decode())
+        entry = self.log()[-1]
+        self.assertEqual(entry["image_format"], "png")
+        with open(entry["image_file"], "rb") as f:
+            bmp = f.read()
+        self.assertEqual(struct.unpack("<ii", bmp[18:26]), (width, height))
+        stride = (width * 3 + 3) & ~3
+        for y in range(height):
+            row = bmp[54 + (height - 1 - y) * stride:][:width * 3]
+            got = [(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]) for x in range(width)]
+            self.assertEqual(got, pixels[y], "row %d" % y)
+
+    def test_images_outside_the_limits_are_refused(self):
+        _, body, _ = self.token(ACCURATE)
+        token = between(body.decode(), '"access_token":"', '"')
+        def bmp(width, height):
+            stride = (width * 3 + 3) & ~3
+            header = struct.pack("<2sIHHI", b"BM", 54 + stride * height, 0, 0, 54)
+            return header + struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 0, 0, 0, 0) + bytes(stride * height)
+        for name, image, code in [("too narrow", bmp(14, 20), 216202), ("too large", bmp(1000, 400), 216202),
+                                  ("within", bmp(15, 15), None)]:
+            form = ("image=" + percent_all(base64.b64encode(image))).encode()
+            _, answer, _ = self.call("POST", "/rest/2.0/ocr/v1/accurate_basic?access_token=" + token, form)
+            self.assertEqual(json.loads(answer).get("error_code"), code, name)
 
     def test_translation_checks_the_sign(self):
         q, salt = b"Hello\r\n", "1234567890"
