@@ -21,6 +21,15 @@ ControlDesign picture_button(const char* name, int left, Bytes icon) {
     return c;
 }
 
+// A small button on the panel's frame, above the top right of the edit box,
+// that puts the whole result on the clipboard.
+ControlDesign copy_control() {
+    ControlDesign c = control(capture_names::copy_button, ControlKind::button, capture_names::result_panel, 526, 0, 44,
+                              18);
+    c.text = capture_names::copy_caption;
+    return c;
+}
+
 }  // namespace
 
 WindowDesign capture_window_design() {
@@ -35,6 +44,7 @@ WindowDesign capture_window_design() {
         picture_button(close_button, 67, close_icon()),
         control(result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false),
         control(result_text, ControlKind::edit_box, result_panel, 2, 7, 569, 125),
+        copy_control(),
     };
     return design;
 }

@@ -15,6 +15,8 @@ inline constexpr const char* recognize_button = "\xCD\xBC\xD0\xCE\xB0\xB4\xC5\xA
 inline constexpr const char* close_button = "\xCD\xBC\xD0\xCE\xB0\xB4\xC5\xA5" "3";       // 图形按钮3
 inline constexpr const char* result_panel = "\xB7\xD6\xD7\xE9\xBF\xF2" "2";               // 分组框2
 inline constexpr const char* result_text = "\xB1\xE0\xBC\xAD\xBF\xF2" "1";                // 编辑框1
+inline constexpr const char* copy_button = "\xB0\xB4\xC5\xA5" "1";                        // 按钮1
+inline constexpr const char* copy_caption = "\xB8\xB4\xD6\xC6";                           // 复制
 }  // namespace capture_names
 
 // Size of the toolbar group box.

@@ -59,6 +59,7 @@ void CaptureWindow::clicked(const std::string& control) {
     if (control == cancel_button) cancel();
     else if (control == recognize_button) recognize();
     else if (control == close_button) close();
+    else if (control == copy_button) toolkit_.copy_text(toolkit_.text(self_, result_text));
 }
 
 void CaptureWindow::key_pressed(int key) {

@@ -187,6 +187,9 @@ public:
     // OK only, no icon, title "信息：", no owner, task-modal. Blocks the
     // calling thread (any thread) until the user closes it.
     virtual void message_box(const std::string& text) = 0;
+    // Puts `text` on the system clipboard as Unicode text, replacing what it
+    // held. False when the clipboard could not be had.
+    virtual bool copy_text(const std::string& text) = 0;
 
     // The monitors as they are now, read afresh at each call (a monitor may
     // come or go, or change its resolution, while the program runs), in

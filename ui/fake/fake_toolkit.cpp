@@ -182,6 +182,11 @@ int FakeToolkit::register_hotkey(WindowId window, const std::string& label, int 
     return hotkey_result;
 }
 
+bool FakeToolkit::copy_text(const std::string& text) {
+    copied.push_back(text);
+    return true;
+}
+
 void FakeToolkit::message_box(const std::string& text) {
     std::lock_guard<std::mutex> lock(posted_mutex_);
     message_boxes.push_back(text);

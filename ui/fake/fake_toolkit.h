@@ -75,6 +75,7 @@ public:
 
     int register_hotkey(WindowId window, const std::string& label, int key) override;
     void message_box(const std::string& text) override;
+    bool copy_text(const std::string& text) override;
 
     ScreenLayout screen_layout() const override;
     std::string screenshot(const ScreenRect& area) override;
@@ -99,6 +100,7 @@ public:
     ScreenLayout layout;            // what screen_layout() returns; may change at any time
     std::string next_screenshot;    // what screenshot() returns
     std::vector<ScreenRect> screenshot_areas;  // the area of each screenshot() call
+    std::vector<std::string> copied;  // every text put on the clipboard, in order
     int hotkey_result = 7;        // identifier register_hotkey() returns
     std::vector<int> registered_hotkeys;
     std::vector<std::string> event_log;  // "pending events", "topmost on", ...

@@ -1,9 +1,11 @@
 #include "ui/win32/win32_toolkit.h"
 
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "ui/win32/toolkit_parts.h"
+#include "ui/win32/window_names.h"
 
 namespace vorbel {
 
@@ -26,6 +28,13 @@ bool Win32Toolkit::before_dispatch(const MSG& message) {
     const bool plain_key = message.message == WM_KEYDOWN ||
                            (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29)) == 0);
     if (!plain_key || !message.hwnd) return false;
+    // Ctrl+A selects the whole text of an edit box (the system's edit boxes
+    // know Ctrl+C but not Ctrl+A).
+    if (message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        std::string_view(window_kind_name(message.hwnd)) == "edit_box") {
+        SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+        return true;
+    }
     // Keys reach the focused control; the window it sits in hears of them.
     const std::shared_ptr<Window> window = find_window(GetAncestor(message.hwnd, GA_ROOT));
     if (!window) return false;

@@ -1,5 +1,6 @@
 #include "ui/win32/win32_toolkit.h"
 
+#include <cstring>
 #include <vector>
 
 #include "ui/win32/dpi.h"
@@ -362,6 +363,30 @@ int Win32Toolkit::register_hotkey(WindowId id, const std::string& label, int key
 void Win32Toolkit::message_box(const std::string& text) {
     const std::wstring wide = to_wide(text);
     MessageBoxW(nullptr, wide.c_str(), message_box_title, MB_OK | MB_TASKMODAL);
+}
+
+bool Win32Toolkit::copy_text(const std::string& text) {
+    const std::wstring wide = to_wide(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return false;
+    if (void* target = GlobalLock(memory)) {
+        std::memcpy(target, wide.c_str(), bytes);
+        GlobalUnlock(memory);
+    } else {
+        GlobalFree(memory);
+        return false;
+    }
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    // Once set, the clipboard owns the memory.
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set) GlobalFree(memory);
+    return set;
 }
 
 ScreenLayout Win32Toolkit::screen_layout() const { return read_screen_layout(); }

@@ -77,6 +77,7 @@ public:
 
     int register_hotkey(WindowId window, const std::string& label, int key) override;
     void message_box(const std::string& text) override;
+    bool copy_text(const std::string& text) override;
 
     ScreenLayout screen_layout() const override;
     std::string screenshot(const ScreenRect& area) override;

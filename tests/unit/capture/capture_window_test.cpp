@@ -146,6 +146,7 @@ TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
         {close_button, ControlKind::picture_button, toolbar, 67, 9, 28, 28, true},
         {result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false},
         {result_text, ControlKind::edit_box, result_panel, 2, 7, 569, 125, true},
+        {copy_button, ControlKind::button, result_panel, 526, 0, 44, 18, true},
     };
     ASSERT_EQ(design.controls.size(), std::size(wants));
     for (std::size_t i = 0; i < std::size(wants); ++i) {
@@ -163,6 +164,15 @@ TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
     EXPECT_EQ(design.name, "capture_window");
     EXPECT_EQ((std::vector<int>{design.left, design.top, design.width, design.height}),
               (std::vector<int>{50, 50, 821, 392}));
+}
+
+TEST(CaptureWindow, CopyButtonPutsTheWholeResultOnTheClipboard) {
+    CaptureFixture f;
+    f.open();
+    EXPECT_EQ(f.toolkit.control(f.window, copy_button).design.text, "\xB8\xB4\xD6\xC6");  // 复制
+    f.toolkit.set_text(f.window, result_text, "Hello big world\r\n\xC4\xE3\xBA\xC3");
+    f.click(copy_button);
+    EXPECT_EQ(f.toolkit.copied, std::vector<std::string>{"Hello big world\r\n\xC4\xE3\xBA\xC3"});
 }
 
 TEST(CaptureWindow, DragRedrawsTheBandAndReleaseDrawsToTheLastMove) {

@@ -267,6 +267,38 @@ TEST_F(Win32ToolkitTest, KeysReachTheWindowFromItsControls) {
     EXPECT_EQ(handler.events, (std::vector<std::string>{"key 27", "key 70"}));
 }
 
+TEST_F(Win32ToolkitTest, CopiedTextReachesTheClipboardAsUnicode) {
+    ASSERT_TRUE(toolkit.copy_text("Hello \xC4\xE3\xBA\xC3\r\n"));  // 你好
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    std::wstring got;
+    if (data) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            got = text;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    EXPECT_EQ(got, L"Hello \x4F60\x597D\r\n");
+}
+
+TEST_F(Win32ToolkitTest, ControlASelectsTheWholeEditBox) {
+    toolkit.set_text(window, edit_name, "first line\r\nsecond line");
+    SendMessageW(hwnd(edit_name), EM_SETSEL, 3, 3);
+    BYTE keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(hwnd(edit_name), WM_KEYDOWN, 'A', 0);
+    settle(toolkit);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DWORD start = 1, end = 0;
+    SendMessageW(hwnd(edit_name), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 23u);
+}
+
 TEST_F(Win32ToolkitTest, CentreMovesAVisibleWindowToTheScreensMiddle) {
     toolkit.set_left(window, "", 3);
     toolkit.set_top(window, "", 4);
