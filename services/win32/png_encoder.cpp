@@ -3,6 +3,7 @@
 #include <wincodec.h>
 
 #include "services/upload_image.h"
+#include "text/win32/com_apartment.h"
 
 namespace vorbel {
 
@@ -26,20 +27,6 @@ private:
     T* p_ = nullptr;
 };
 
-// COM for the calling thread, for as long as the encoding takes; a thread
-// on which COM already runs in another model still uses it as it is.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-    bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
-
-private:
-    HRESULT result_;
-};
-
 Bytes stream_bytes(IStream* stream) {
     HGLOBAL memory = nullptr;
     if (FAILED(GetHGlobalFromStream(stream, &memory))) return {};
@@ -56,8 +43,7 @@ Bytes stream_bytes(IStream* stream) {
 
 Bytes encode_png(const RgbImage& image) {
     if (image.width <= 0 || image.height <= 0) return {};
-    ComScope com;
-    if (!com.usable()) return {};
+    const ComApartment com;
 
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
