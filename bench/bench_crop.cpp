@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "capture/crop_bitmap.h"
 #include "ui/bmp_file.h"
+#include "ui/bmp_pixels.h"
 
 namespace {
 
@@ -62,9 +64,26 @@ void copy_rows(benchmark::State& state, Rectangle r) {
     state.SetBytesProcessed(state.iterations() * stride * r.h);
 }
 
+// The same crops from the screenshot as the canvas keeps it: 32-bit pixels.
+void crop_pixels(benchmark::State& state, Rectangle r) {
+    const std::string& source = screenshot();
+    std::string pixels(std::size_t{screen_width} * screen_height * 4, '\0');
+    vorbel::bmp24_to_pixels(source, reinterpret_cast<unsigned char*>(pixels.data()));
+    vorbel::CanvasPictureView view;
+    view.headers = std::string_view(source).substr(0, vorbel::bmp::headers_size);
+    view.pixels = {reinterpret_cast<const unsigned char*>(pixels.data()), screen_width, screen_height};
+    for (auto _ : state) {
+        std::string result = vorbel::crop_picture(view, r.x, r.y, r.w, r.h);
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetBytesProcessed(state.iterations() * vorbel::bmp::row_stride(r.w, 24) * r.h);
+}
+
 BENCHMARK_CAPTURE(crop, selection_200x150, selection);
+BENCHMARK_CAPTURE(crop_pixels, selection_200x150, selection);
 BENCHMARK_CAPTURE(copy_rows, selection_200x150, selection);
 BENCHMARK_CAPTURE(crop, whole_1920x1080, whole_screen);
+BENCHMARK_CAPTURE(crop_pixels, whole_1920x1080, whole_screen);
 BENCHMARK_CAPTURE(copy_rows, whole_1920x1080, whole_screen);
 
 }  // namespace
