@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "app/texts.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
 
-inline constexpr const char* about_window_title = "\xB9\xD8\xD3\xDA\xB3\xCC\xD0\xF2";  // 关于程序
+// Its title, control names and texts are in app/texts.txt.
 
 // The about text: one paragraph, its first line indented by four spaces.
 Text about_text();

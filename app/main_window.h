@@ -5,22 +5,14 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "app/texts.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
 
 inline constexpr const char* main_window_title = "Vorbel1.0";
-inline constexpr const char* about_menu_item = "\xB9\xD8\xD3\xDA\xB3\xCC\xD0\xF2";  // 关于程序
-
-// Control names of main_window.
-inline constexpr const char* normal_radio = "\xB5\xA5\xD1\xA1\xBF\xF2" "1";             // 单选框1
-inline constexpr const char* accurate_radio = "\xB5\xA5\xD1\xA1\xBF\xF2" "2";           // 单选框2
-inline constexpr const char* normal_left_label = "\xB1\xEA\xC7\xA9_\xC6\xD5\xCA\xA3";   // 标签_普剩
-inline constexpr const char* accurate_left_label = "\xB1\xEA\xC7\xA9_\xD7\xBC\xCA\xA3"; // 标签_准剩
-inline constexpr const char* recognize_button = "\xB0\xB4\xC5\xA5" "1";                 // 按钮1
-inline constexpr const char* hotkey_label = "\xB1\xEA\xC7\xA9" "1";                     // 标签1
-
+// Its control names and texts are in app/texts.txt.
 // The window's design, with every control, font and the menu.
 WindowDesign main_window_design();
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "app/texts.h"
 #include "text/cp936_scan.h"
 
 namespace vorbel {
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* section = "config";
 constexpr const char* key_option = "option";
 constexpr const char* key_date = "date";
-constexpr const char* day_mark = "\xC8\xD5";  // 日
+constexpr const char* day_mark = date_marks::day;
 
 const char* count_key(std::int32_t mode) {
     switch (mode) {

@@ -8,7 +8,7 @@ namespace vorbel {
 
 namespace {
 
-constexpr std::string_view version_start = "\">\xB0\xE6\xB1\xBE\xBA\xC5\xA3\xBA";  // ">版本号：
+constexpr std::string_view version_start = version_marker;
 constexpr std::string_view version_end = "</span>";
 
 }  // namespace

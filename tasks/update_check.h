@@ -9,15 +9,15 @@
 #include "net/page_reader.h"
 #include "net/transport.h"
 #include "tasks/browser.h"
+#include "tasks/texts.h"
 #include "text/text_types.h"
 
 namespace vorbel {
 
 // The program's own version, compared byte for byte with the published one.
 inline constexpr std::string_view own_version = "1.0";
-// The notice shown when the update page publishes another version.
-inline constexpr std::string_view update_notice =
-    "\xC8\xED\xBC\xFE\xD3\xD0\xD0\xC2\xB0\xE6\xB1\xBE\xA3\xA1";  // 软件有新版本！
+// The notice shown when the update page publishes another version,
+// update_notice, is in tasks/texts.txt.
 
 // The UTF-8 `bytes` as a code page 936 text: characters the code page lacks
 // become its default character, a letter followed by a combining mark
