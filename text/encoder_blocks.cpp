@@ -128,6 +128,53 @@ __attribute__((target("ssse3"))) std::size_t percent_ssse3(const unsigned char* 
     return done;
 }
 
+// The same steps as percent_ssse3 on thirty-two bytes at once, sixteen in
+// each half of the register (the shuffles work within halves); the halves'
+// three parts are then put back in order.
+__attribute__((target("avx2"))) std::size_t percent_avx2(const unsigned char* in, std::size_t size, char* out) {
+    const __m256i hex = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
+                                         '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F');
+    const __m256i low_nibble = _mm256_set1_epi8(0x0F);
+    constexpr char z = static_cast<char>(0x80);
+    const __m256i high_pick[3] = {
+        _mm256_setr_epi8(z, 0, z, z, 1, z, z, 2, z, z, 3, z, z, 4, z, z, z, 0, z, z, 1, z, z, 2, z, z, 3, z, z, 4, z, z),
+        _mm256_setr_epi8(5, z, z, 6, z, z, 7, z, z, 8, z, z, 9, z, z, 10, 5, z, z, 6, z, z, 7, z, z, 8, z, z, 9, z, z, 10),
+        _mm256_setr_epi8(z, z, 11, z, z, 12, z, z, 13, z, z, 14, z, z, 15, z, z, z, 11, z, z, 12, z, z, 13, z, z, 14, z, z,
+                         15, z),
+    };
+    const __m256i low_pick[3] = {
+        _mm256_setr_epi8(z, z, 0, z, z, 1, z, z, 2, z, z, 3, z, z, 4, z, z, z, 0, z, z, 1, z, z, 2, z, z, 3, z, z, 4, z),
+        _mm256_setr_epi8(z, 5, z, z, 6, z, z, 7, z, z, 8, z, z, 9, z, z, z, 5, z, z, 6, z, z, 7, z, z, 8, z, z, 9, z, z),
+        _mm256_setr_epi8(10, z, z, 11, z, z, 12, z, z, 13, z, z, 14, z, z, 15, 10, z, z, 11, z, z, 12, z, z, 13, z, z, 14,
+                         z, z, 15),
+    };
+    const char p = '%';
+    const __m256i percent[3] = {
+        _mm256_setr_epi8(p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p),
+        _mm256_setr_epi8(0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0),
+        _mm256_setr_epi8(0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0, p, 0, 0),
+    };
+    std::size_t done = 0;
+    while (size - done >= 32) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
+        __m256i high = _mm256_shuffle_epi8(hex, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), low_nibble));
+        __m256i low = _mm256_shuffle_epi8(hex, _mm256_and_si256(bytes, low_nibble));
+        __m256i part[3];
+        for (int k = 0; k < 3; ++k) {
+            part[k] = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(high, high_pick[k]), _mm256_shuffle_epi8(low, low_pick[k])),
+                percent[k]);
+        }
+        // Halves: first sixteen bytes' parts 0, 1, 2, then the second's.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(part[0], part[1], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_permute2x128_si256(part[2], part[0], 0x30));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm256_permute2x128_si256(part[1], part[2], 0x31));
+        out += 96;
+        done += 32;
+    }
+    return done;
+}
+
 }  // namespace
 
 std::size_t base64_encode_blocks(const unsigned char* in, std::size_t size, char* out) {
@@ -137,7 +184,9 @@ std::size_t base64_encode_blocks(const unsigned char* in, std::size_t size, char
 }
 
 std::size_t percent_encode_blocks(const unsigned char* in, std::size_t size, char* out) {
-    return has_ssse3() ? percent_ssse3(in, size, out) : 0;
+    if (!has_ssse3()) return 0;
+    std::size_t done = has_avx2() ? percent_avx2(in, size, out) : 0;
+    return done + percent_ssse3(in + done, size - done, out + 3 * done);
 }
 
 #else
