@@ -4,28 +4,11 @@
 
 #include "services/upload_image.h"
 #include "text/win32/com_apartment.h"
+#include "text/win32/com_ptr.h"
 
 namespace vorbel {
 
 namespace {
-
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** out() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 Bytes stream_bytes(IStream* stream) {
     HGLOBAL memory = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/win32/com_apartment.h"
+#include "text/win32/com_ptr.h"
 #include "ui/bmp_file.h"
 
 namespace vorbel {
@@ -43,16 +44,6 @@ std::unique_ptr<Picture> Picture::from_image(std::string_view bytes) {
 
 namespace {
 
-// Releases a COM interface pointer.
-template <typename Interface>
-struct ComRelease {
-    void operator()(Interface* p) const {
-        if (p) p->Release();
-    }
-};
-template <typename Interface>
-using ComPtr = std::unique_ptr<Interface, ComRelease<Interface>>;
-
 constexpr long himetric_per_inch = 2540;
 constexpr int max_decoded_side = 8192;
 
@@ -71,19 +62,17 @@ std::unique_ptr<Picture> Picture::from_jpeg(std::string_view bytes) {
     }
     std::memcpy(target, bytes.data(), bytes.size());
     GlobalUnlock(memory);
-    IStream* raw_stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &raw_stream))) {  // the stream frees the memory
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.out()))) {  // the stream frees the memory
         GlobalFree(memory);
         return nullptr;
     }
-    ComPtr<IStream> stream(raw_stream);
-    IPicture* raw_picture = nullptr;
+    ComPtr<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                              reinterpret_cast<void**>(&raw_picture))) ||
-        !raw_picture) {
+                              reinterpret_cast<void**>(picture.out()))) ||
+        !picture.get()) {
         return nullptr;
     }
-    ComPtr<IPicture> picture(raw_picture);
     OLE_XSIZE_HIMETRIC himetric_width = 0;
     OLE_YSIZE_HIMETRIC himetric_height = 0;
     picture->get_Width(&himetric_width);
