@@ -11,6 +11,7 @@ packages=(
     wine wine64 xvfb xauth xdotool x11-utils fonts-wqy-microhei
     python3 openssl ca-certificates
     clang libclang-rt-14-dev
+    libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng dpkg-dev
 )
 
 missing=()
@@ -35,3 +36,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh"
 vorbel_wine_prefix
+
+# Static Tesseract and Leptonica for the Windows build: built once from
+# Debian's sources (a long build), then kept outside the tree.
+"$here/build-ocr-libs.sh" >/dev/null
