@@ -24,7 +24,9 @@ struct Application::Parts final : MainWindowServices, CaptureServices {
                   platform.endpoints,
                   random_between,
                   make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, p.start_thread),
-                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread)},
+                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread),
+                  p.text_reader,
+                  p.model_path},
           main_window(*p.toolkit, settings, *this) {}
 
     // What main_window asks for.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "net/endpoints.h"
+#include "text/text_types.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
@@ -14,6 +15,7 @@ class Clock;
 class HttpTransport;
 class PageReader;
 class Browser;
+class TextReader;
 
 struct Platform {
     Toolkit* toolkit = nullptr;
@@ -25,6 +27,10 @@ struct Platform {
     // Runs a routine on a new thread that is never waited for.
     std::function<void(std::function<void()>)> start_thread;
     Endpoints endpoints;
+    // The offline recognizer, shared by every offline recognition, and its
+    // model file (beside the program), named in the messages about it.
+    std::shared_ptr<TextReader> text_reader;
+    Text model_path;
 };
 
 // The windows and the program-wide values between start and end. Every

@@ -37,7 +37,8 @@ void CaptureWindow::created(WindowId self) {
     area_ = virtual_screen(toolkit_.screen_layout());
     toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot(area_));
     toolkit_.set_visible(self_, result_panel, false);
-    services_.prefetch_access_token();
+    // The offline mode needs no token and asks the network for nothing.
+    if (services_.recognition_mode() != mode_offline) services_.prefetch_access_token();
 }
 
 void CaptureWindow::activated() {
@@ -138,11 +139,13 @@ void CaptureWindow::recognize() {
 
     const int current_mode = services_.recognition_mode();
     if (image->empty() || !has_recognition_engine(current_mode)) return;
-    if (services_.quota_left(current_mode) <= 0) {
-        toolkit_.message_box(quota_used_up_message(current_mode));
-        return;
+    if (mode_has_quota(current_mode)) {
+        if (services_.quota_left(current_mode) <= 0) {
+            toolkit_.message_box(quota_used_up_message(current_mode));
+            return;
+        }
+        services_.charge_quota(current_mode);
     }
-    services_.charge_quota(current_mode);
     RecognitionJob job;
     job.mode = current_mode;
     job.image = image;

@@ -60,8 +60,8 @@ public:
     WindowId id() const { return self_; }
 
     // Canvas to (0, 0), the screenshot of every monitor as its picture,
-    // result panel hidden, then the token request started on a worker: the
-    // window shows at once.
+    // result panel hidden, then the token request started on a worker (none
+    // in the offline mode): the window shows at once.
     void created(WindowId self) override;
     // Stretches the window over the screenshot's area (the whole virtual
     // screen as it was at creation), then the canvas over the window.

@@ -98,7 +98,7 @@ mkdir -p libcase
 ln -sf /usr/x86_64-w64-mingw32/lib/libws2_32.a libcase/libWs2_32.a
 
 toolchain="$here/../cmake/mingw-w64-x86_64.cmake"
-staging="$prefix"  # config files record it: install in place
+# Installed in place: the package files of the libraries record the path.
 rm -rf "$prefix"
 # GCC does not keep the stack 32-byte aligned on 64-bit Windows, so aligned
 # AVX moves of spilled values can fault; the assembler turns them unaligned.
@@ -110,33 +110,35 @@ common=(
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_C_FLAGS_RELEASE="$flags"
     -DCMAKE_CXX_FLAGS_RELEASE="$flags"
-    -DCMAKE_INSTALL_PREFIX="$staging"
-    -DCMAKE_PREFIX_PATH="$staging"
-    -DCMAKE_FIND_ROOT_PATH="$staging;/usr/x86_64-w64-mingw32"
+    -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_PREFIX_PATH="$prefix"
+    -DCMAKE_FIND_ROOT_PATH="$prefix;/usr/x86_64-w64-mingw32"
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_EXE_LINKER_FLAGS="-L$work/libcase"
     -DSW_BUILD=OFF
 )
 
-echo "build-ocr-libs: building Leptonica" >&2
+# Quiet while it goes well; on a failure, the end of the log says why.
+log=""
+trap '[ -n "$log" ] && tail -n 40 "$work/$log" >&2' ERR
+
+echo "build-ocr-libs: building Leptonica (a few minutes)" >&2
+log=build-leptonica.log
 cmake -S "$lept_src" -B build-leptonica "${common[@]}" \
     -DBUILD_PROG=OFF \
-    -DENABLE_ZLIB=OFF -DENABLE_PNG=OFF -DENABLE_GIF=OFF -DENABLE_JPEG=OFF \
-    -DENABLE_TIFF=OFF -DENABLE_WEBP=OFF -DENABLE_OPENJPEG=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_WebP=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_OpenJPEG=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
     >build-leptonica.log
 cmake --build build-leptonica -j "$jobs" >>build-leptonica.log
 cmake --install build-leptonica >>build-leptonica.log
 
-echo "build-ocr-libs: building Tesseract" >&2
+echo "build-ocr-libs: building Tesseract (a quarter of an hour on two cores)" >&2
+log=build-tesseract.log
 cmake -S "$tess_src" -B build-tesseract "${common[@]}" \
-    -DLeptonica_DIR="$staging/lib/cmake/leptonica" \
+    -DLeptonica_DIR="$prefix/lib/cmake/leptonica" \
     -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
-    -DOPENMP_BUILD=OFF -DCMAKE_DISABLE_FIND_PACKAGE_OpenMP=ON \
-    -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DDISABLE_TIFF=ON \
+    -DOPENMP_BUILD=OFF -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
     -DGRAPHICS_DISABLED=ON -DDISABLED_LEGACY_ENGINE=ON -DENABLE_LTO=OFF -DINSTALL_CONFIGS=OFF \
     -DCOMPILER_SUPPORTS_MARCH_NATIVE=OFF \
@@ -144,6 +146,7 @@ cmake -S "$tess_src" -B build-tesseract "${common[@]}" \
 cmake --build build-tesseract -j "$jobs" >>build-tesseract.log
 cmake --install build-tesseract >>build-tesseract.log
 
+log=""
 touch "$prefix/.complete"
 cd "$cache_root"
 rm -rf "$work"

@@ -1,6 +1,7 @@
 #include "services/recognition_engines.h"
 
 #include "services/ocr_client.h"
+#include "services/offline_engine.h"
 #include "services/recognition_mode.h"
 
 namespace vorbel {
@@ -18,10 +19,15 @@ std::unique_ptr<RecognitionEngine> cloud_engine(const ServiceContext& context) {
     return std::make_unique<CloudOcrEngine>(context, account);
 }
 
+std::unique_ptr<RecognitionEngine> offline_engine(const ServiceContext& context) {
+    return std::make_unique<OfflineEngine>(context);
+}
+
 // A new engine is one more row here, under the mode main_window gives it.
 constexpr EngineEntry engines[] = {
     {mode_normal, cloud_engine<OcrAccountKind::general>},
     {mode_accurate, cloud_engine<OcrAccountKind::accurate>},
+    {mode_offline, offline_engine},
 };
 
 const EngineEntry* entry_of(std::int32_t mode) {

@@ -10,7 +10,9 @@
 
 #include "net/endpoints.h"
 #include "net/transport.h"
+#include "services/text_reader.h"
 #include "services/token_source.h"
+#include "text/text_types.h"
 
 namespace vorbel {
 
@@ -25,6 +27,10 @@ struct ServiceContext {
     // Without one, every recognition fetches a token of its own.
     std::shared_ptr<TokenSource> general_tokens;
     std::shared_ptr<TokenSource> accurate_tokens;
+    // The offline mode's reader, one for the whole program: it loads its
+    // model on the first offline recognition and keeps it.
+    std::shared_ptr<TextReader> text_reader;
+    Text model_path;  // the reader's model file, named when it is missing or damaged
 };
 
 }  // namespace vorbel

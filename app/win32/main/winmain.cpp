@@ -1,6 +1,7 @@
 // vorbel.exe: puts the Windows pieces together and runs the program.
 #include <windows.h>
 
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -8,7 +9,9 @@
 #include "app/platform_app.h"
 #include "net/endpoints.h"
 #include "net/platform_net.h"
+#include "services/tesseract/tesseract_reader.h"
 #include "tasks/platform_browser.h"
+#include "text/codepage.h"
 #include "ui/platform_toolkit.h"
 #include "ui/win32/dpi.h"
 
@@ -38,6 +41,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         }
     };
     platform.endpoints = vorbel::Endpoints::from_environment();
+    // The model sits beside the program; it is loaded by the first offline
+    // recognition, on its worker thread, so start-up does not wait for it.
+    platform.model_path = profile->program_dir() + "\\" + vorbel::model_file_name;
+    platform.text_reader =
+        std::make_shared<vorbel::TesseractReader>(std::filesystem::path(vorbel::cp936_to_utf16(platform.model_path)));
 
     const int code = vorbel::run_application(platform);
     // Workers may still be running and are never waited for: end the process

@@ -99,7 +99,8 @@ TEST(RecognitionEngines, EachModeOfMainWindowHasAnEngineAndNoOtherDoes) {
         int mode;
         bool want;
     };
-    const Case cases[] = {{mode_none, false}, {mode_normal, true}, {mode_accurate, true}, {-1, false}, {99, false}};
+    const Case cases[] = {{mode_none, false}, {mode_normal, true},  {mode_accurate, true},
+                          {mode_offline, true}, {-1, false}, {99, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(has_recognition_engine(c.mode), c.want) << "mode " << c.mode;
         EXPECT_EQ(make_recognition_engine(c.mode, context) != nullptr, c.want) << "mode " << c.mode;

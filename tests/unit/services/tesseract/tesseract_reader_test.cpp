@@ -76,12 +76,13 @@ TEST(TesseractReader, ReadsEveryFixtureOfThirteenPixelsAndMoreWordForWord) {
 }
 
 TEST(TesseractReader, TwoThreadsAtOnceEachGetTheirOwnText) {
-    const std::vector<Fixture> all = fixtures();
-    ASSERT_GE(all.size(), 2u);
-    const Fixture& first = all.back();
-    const Fixture& second = all[all.size() / 2];
-    ASSERT_GE(first.size, 13);
-    ASSERT_GE(second.size, 13);
+    std::vector<Fixture> readable;
+    for (const Fixture& fixture : fixtures()) {
+        if (fixture.size >= 13) readable.push_back(fixture);
+    }
+    ASSERT_GE(readable.size(), 2u);
+    const Fixture& first = readable.front();
+    const Fixture& second = readable.back();
     ASSERT_NE(first.lines, second.lines);
     const GrayImage first_image = prepared_fixture(first.file);
     const GrayImage second_image = prepared_fixture(second.file);

@@ -1,0 +1,34 @@
+#include "services/offline_engine.h"
+
+#include "services/screen_text_prep.h"
+#include "text/codepage.h"
+
+namespace vorbel {
+
+RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path) {
+    const std::optional<GrayImage> image = gray_from_bmp(bmp);
+    if (!image) return {};
+    ReadResult read = reader.read(prepare_screen_text(*image));
+    switch (read.status) {
+        case ReadStatus::ok: {
+            std::vector<Text> lines;
+            for (const std::string& line : read.lines) lines.push_back(utf8_to_cp936(line));
+            return RecognitionResult::recognised(std::move(lines));
+        }
+        case ReadStatus::model_missing:
+            return RecognitionResult::failed(model_missing_message + model_path);
+        case ReadStatus::model_damaged:
+            return RecognitionResult::failed(model_damaged_message + model_path);
+        case ReadStatus::failed:
+            break;
+    }
+    return RecognitionResult::failed(offline_failed_message);
+}
+
+RecognitionResult OfflineEngine::recognize(const RecognitionJob& job) {
+    if (!context_.text_reader) return RecognitionResult::failed(offline_failed_message);
+    const std::string_view image = job.image ? std::string_view(*job.image) : std::string_view();
+    return recognize_offline(*context_.text_reader, image, context_.model_path);
+}
+
+}  // namespace vorbel
