@@ -83,7 +83,7 @@ TEST(OfflineMode, ShowsTheLinesAndTranslatesThemWithoutAnyRecognitionOrTokenRequ
     job.panel = panel;
     run_recognition(context, job);
 
-    EXPECT_EQ(panel->text(), "Helloworld\r\n\xC4\xE3\xBA\xC3");  // then 你好 from the translation service
+    EXPECT_EQ(panel->text(), "Hello world\r\n\xC4\xE3\xBA\xC3");  // then 你好 from the translation service
     std::vector<std::string> paths;
     for (const HttpRequest& request : transport.requests()) paths.push_back(test::path_only(request));
     EXPECT_EQ(paths, std::vector<std::string>{std::string(test::translate_path)});
