@@ -23,7 +23,7 @@ ControlDesign with_font(ControlDesign design, const char* face, int height, bool
 }  // namespace
 
 WindowDesign main_window_design() {
-    WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 417);
+    WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 449);
     design.menus = {MenuDesign{program_menu, {about_menu_item}}};
 
     using K = ControlKind;
@@ -32,7 +32,7 @@ WindowDesign main_window_design() {
     picture.picture = main_picture_bmp();
 
     design.controls = {
-        control(settings_group, K::group_box, "", 8, 8, 240, 144, settings_caption),
+        control(settings_group, K::group_box, "", 8, 8, 240, 176, settings_caption),
         control(normal_radio, K::radio_button, settings_group, 22, 22, 90, 26, normal_caption),
         control(accurate_radio, K::radio_button, settings_group, 22, 54, 90, 26, accurate_caption),
         with_font(control(normal_caption_label, K::label, settings_group, 120, 26, 55, 17, left_caption),
@@ -41,8 +41,11 @@ WindowDesign main_window_design() {
         with_font(control(accurate_caption_label, K::label, settings_group, 120, 58, 55, 17, left_caption),
                   kaiti, 11, false),
         with_font(control(accurate_left_label, K::label, settings_group, 184, 58, 40, 19), kaiti, 12, true),
-        control(note_label, K::label, settings_group, 15, 89, 212, 48, note_text),
-        control(picture_group, K::group_box, "", 8, 158, 240, 200),
+        control(offline_radio, K::radio_button, settings_group, 22, 86, 90, 26, offline_caption),
+        with_font(control(offline_left_label, K::label, settings_group, 120, 90, 104, 19, unlimited_text), kaiti, 12,
+                  true),
+        control(note_label, K::label, settings_group, 15, 121, 212, 64, note_text),
+        control(picture_group, K::group_box, "", 8, 190, 240, 200),
         picture,
         with_font(control(recognize_button, K::button, picture_group, 200, 13, 34, 179, recognize_caption), stkaiti,
                   21, true),
@@ -66,6 +69,8 @@ void MainWindow::created(WindowId self) {
         recognition_mode_ = mode_normal;
     } else if (toolkit_.checked(self_, accurate_radio)) {
         recognition_mode_ = mode_accurate;
+    } else if (toolkit_.checked(self_, offline_radio)) {
+        recognition_mode_ = mode_offline;
     }
     settings_.hide_settings_file();
     services_.start_background_tasks();
@@ -78,6 +83,8 @@ void MainWindow::select_stored_option(const DayStart& day) {
         toolkit_.set_checked(self_, normal_radio, true);
     } else if (day.option == "2") {
         toolkit_.set_checked(self_, accurate_radio, true);
+    } else if (day.option == "3") {
+        toolkit_.set_checked(self_, offline_radio, true);
     }
 }
 
@@ -93,16 +100,17 @@ void MainWindow::clicked(const std::string& control) {
         recognition_mode_ = mode_normal;
     } else if (control == accurate_radio) {
         recognition_mode_ = mode_accurate;
-    } else if (control == recognize_button) {
-        if (recognition_mode_ == mode_normal) recognize_with(mode_normal);
-        if (recognition_mode_ == mode_accurate) recognize_with(mode_accurate);
+    } else if (control == offline_radio) {
+        recognition_mode_ = mode_offline;
+    } else if (control == recognize_button && recognition_mode_ != mode_none) {
+        recognize_with(recognition_mode_);
     }
 }
 
 void MainWindow::recognize_with(std::int32_t mode) {
     // Only a positive count lets a recognition start: a count that has gone
     // negative is used up as much as 0 is.
-    if (settings_.quota_left(mode) <= 0) {
+    if (mode_has_quota(mode) && settings_.quota_left(mode) <= 0) {
         toolkit_.message_box(quota_used_up_message(mode));
         return;
     }
@@ -132,6 +140,8 @@ void MainWindow::will_be_destroyed() {
         settings_.save_option(mode_normal);
     } else if (toolkit_.checked(self_, accurate_radio)) {
         settings_.save_option(mode_accurate);
+    } else if (toolkit_.checked(self_, offline_radio)) {
+        settings_.save_option(mode_offline);
     }
 }
 

@@ -36,7 +36,8 @@ public:
     // `toolkit`, `settings` and `services` must outlive the window.
     MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices& services);
 
-    // 0 none, 1 normal, 2 accurate: what capture_window recognises with.
+    // 0 none, 1 normal, 2 accurate, 3 offline: what capture_window
+    // recognises with.
     std::int32_t recognition_mode() const { return recognition_mode_; }
     // The identifier the F hotkey was registered with; 0 when it could not be.
     int hotkey_id() const { return hotkey_id_; }
@@ -53,7 +54,8 @@ public:
 private:
     void show_counts();
     void select_stored_option(const DayStart& day);
-    // Opens capture_window when the mode has recognitions left.
+    // Opens capture_window when the mode has recognitions left (the offline
+    // mode always has).
     void recognize_with(std::int32_t mode);
     void bring_to_front();
 

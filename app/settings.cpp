@@ -109,6 +109,7 @@ void Settings::charge_quota(std::int32_t mode) const {
 void Settings::save_option(std::int32_t mode) const {
     if (mode == mode_normal) write(key_option, "1");
     if (mode == mode_accurate) write(key_option, "2");
+    if (mode == mode_offline) write(key_option, "3");
 }
 
 void Settings::hide_settings_file() const { store_.set_hidden(settings_path()); }

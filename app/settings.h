@@ -62,7 +62,7 @@ public:
     // a count already at the int32 minimum stays there. Nothing for modes
     // other than 1 and 2.
     void charge_quota(std::int32_t mode) const;
-    // Stores "1" or "2" as the option; nothing for other modes.
+    // Stores "1", "2" or "3" as the option; nothing for other modes.
     void save_option(std::int32_t mode) const;
     // Makes the hidden attribute the settings file's only attribute.
     void hide_settings_file() const;

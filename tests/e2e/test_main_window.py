@@ -11,6 +11,7 @@ from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, ProgramTestCase
 
 NORMAL = "单选框1"
 ACCURATE = "单选框2"
+OFFLINE = "单选框3"
 NORMAL_LEFT = "标签_普剩"
 ACCURATE_LEFT = "标签_准剩"
 RECOGNIZE = "按钮1"
@@ -37,19 +38,21 @@ class MainWindowTest(ProgramTestCase):
 
     def test_stored_choice_and_counts_of_the_same_day_are_shown(self):
         cases = [
-            ("2", "7", "3", False, True),
-            ("1", "-1", "0", True, False),
-            ("3", "12", "4", False, False),
+            ("2", "7", "3", (False, True, False)),
+            ("1", "-1", "0", (True, False, False)),
+            ("3", "12", "4", (False, False, True)),
+            ("4", "12", "4", (False, False, False)),
         ]
-        for option, normal, accurate, want_normal, want_accurate in cases:
+        for option, normal, accurate, want_checked in cases:
             with self.subTest(option=option):
                 write_settings(self.folder, ["[config]", f"option={option}", f"fr0={normal}", f"fr1={accurate}",
                                              "date=" + today_text()])
                 program = self.start_program()
                 self.assertEqual(wait_until(self.counts), (normal, accurate))
                 found = controls("main_window")
-                self.assertEqual((found[NORMAL]["checked"], found[ACCURATE]["checked"]),
-                                 (want_normal, want_accurate))
+                self.assertEqual((found[NORMAL]["checked"], found[ACCURATE]["checked"], found[OFFLINE]["checked"]),
+                                 want_checked)
+                self.assertEqual(found["标签6"]["text"], "不限次数")
                 program.stop()
 
     def test_a_used_up_normal_count_is_refused_with_a_message(self):
@@ -77,16 +80,18 @@ class MainWindowTest(ProgramTestCase):
         self.assertEqual((rect["width"], rect["height"]), (before["width"], before["height"]))
 
     def test_closing_saves_the_chosen_mode(self):
-        program = self.start_program()
-        wait_until(self.counts)
-        click_control("main_window", ACCURATE)
-        self.assertTrue(wait_until(lambda: controls("main_window")[ACCURATE]["checked"]))
-        self.assertTrue(close_window(MAIN_TITLE))
-        self.assertEqual(program.wait_exit(20), 0)
-        lines = read_settings_lines(self.folder)
-        self.assertIn("option=2", lines)
-        self.assertEqual(lines[0], "[config]")
-
+        for radio, option in ((ACCURATE, "2"), (OFFLINE, "3")):
+            with self.subTest(option=option):
+                write_settings(self.folder, ["[config]", "option=1", "fr0=50", "fr1=10", "date=" + today_text()])
+                program = self.start_program()
+                wait_until(self.counts)
+                click_control("main_window", radio)
+                self.assertTrue(wait_until(lambda: controls("main_window")[radio]["checked"]))
+                self.assertTrue(close_window(MAIN_TITLE))
+                self.assertEqual(program.wait_exit(20), 0)
+                lines = read_settings_lines(self.folder)
+                self.assertIn("option=" + option, lines)
+                self.assertEqual(lines[0], "[config]")
 
 if __name__ == "__main__":
     unittest.main()

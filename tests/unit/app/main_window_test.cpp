@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,7 +54,7 @@ struct MainWindowFixture : ::testing::Test, MainWindowRig {};
 struct StartCase {
     const char* name;
     std::optional<Text> file;
-    bool want_normal, want_accurate;
+    bool want_normal, want_accurate, want_offline;
     std::int32_t want_mode;
     Text want_normal_left, want_accurate_left;
     Text want_stored_option;
@@ -61,18 +62,22 @@ struct StartCase {
 
 TEST(MainWindowStart, SelectsTheStoredModeAndShowsTheCounts) {
     const std::vector<StartCase> cases = {
-        {"first start", std::nullopt, true, false, 1, "50", "10", "1"},
-        {"option 1, same day", config("1", "7", "3", today), true, false, 1, "7", "3", "1"},
-        {"option 2, same day", config("2", "7", "-3", today), false, true, 2, "7", "-3", "2"},
-        {"option 2, new day", config("2", "0", "0", yesterday), false, true, 2, "50", "10", "1"},
-        {"option 3, same day", config("3", "4", "abc", today), false, false, 0, "4", "abc", "3"},
-        {"option 3, new day", config("3", "4", "4", yesterday), false, false, 0, "50", "10", "1"},
+        {"first start", std::nullopt, true, false, false, 1, "50", "10", "1"},
+        {"option 1, same day", config("1", "7", "3", today), true, false, false, 1, "7", "3", "1"},
+        {"option 2, same day", config("2", "7", "-3", today), false, true, false, 2, "7", "-3", "2"},
+        {"option 2, new day", config("2", "0", "0", yesterday), false, true, false, 2, "50", "10", "1"},
+        {"option 3, same day", config("3", "4", "abc", today), false, false, true, 3, "4", "abc", "3"},
+        {"option 3, new day", config("3", "4", "4", yesterday), false, false, true, 3, "50", "10", "1"},
+        {"option 4, same day", config("4", "4", "abc", today), false, false, false, 0, "4", "abc", "4"},
+        {"option 4, new day", config("4", "4", "4", yesterday), false, false, false, 0, "50", "10", "1"},
     };
     for (const StartCase& c : cases) {
         MainWindowRig f;
         f.start(c.file);
         EXPECT_EQ(f.checked(normal_radio), c.want_normal) << c.name;
         EXPECT_EQ(f.checked(accurate_radio), c.want_accurate) << c.name;
+        EXPECT_EQ(f.checked(offline_radio), c.want_offline) << c.name;
+        EXPECT_EQ(f.label(offline_left_label), unlimited_text) << c.name;
         EXPECT_EQ(f.handler.recognition_mode(), c.want_mode) << c.name;
         EXPECT_EQ(f.label(normal_left_label), c.want_normal_left) << c.name;
         EXPECT_EQ(f.label(accurate_left_label), c.want_accurate_left) << c.name;
@@ -100,7 +105,9 @@ TEST(MainWindowRecognize, OpensCaptureOnlyWhileTheModeHasRecognitionsLeft) {
         {"accurate with 1 left", "2", "0", "1", true, {}},
         {"accurate with 0 left", "2", "5", "0", false, {accurate_used_up_message}},
         {"accurate with -3 left", "2", "5", "-3", false, {accurate_used_up_message}},
-        {"no mode chosen", "3", "5", "5", false, {}},
+        {"offline with both used up", "3", "0", "-2", true, {}},
+        {"offline with broken counts", "3", "abc", "", true, {}},
+        {"no mode chosen", "4", "5", "5", false, {}},
     };
     for (const RecognizeCase& c : cases) {
         MainWindowRig f;
@@ -130,6 +137,19 @@ TEST_F(MainWindowFixture, RadioClicksChooseTheMode) {
     EXPECT_FALSE(checked(accurate_radio));
     toolkit.click(id, recognize_button);
     EXPECT_EQ(toolkit.message_boxes, std::vector<std::string>{normal_used_up_message});
+}
+
+TEST_F(MainWindowFixture, TheOfflineRadioChoosesTheOfflineModeAndClearsTheOthers) {
+    start(config("2", "0", "0", today));
+    toolkit.click(id, offline_radio);
+    EXPECT_EQ(handler.recognition_mode(), mode_offline);
+    EXPECT_FALSE(checked(accurate_radio));
+    EXPECT_FALSE(checked(normal_radio));
+    toolkit.click(id, recognize_button);
+    EXPECT_EQ(captures_opened, 1);
+    EXPECT_TRUE(toolkit.message_boxes.empty());
+    EXPECT_EQ(stored("fr0"), "0");
+    EXPECT_EQ(stored("fr1"), "0");
 }
 
 TEST_F(MainWindowFixture, ShowingAgainRereadsTheCounts) {
@@ -173,7 +193,7 @@ TEST_F(MainWindowFixture, HotkeyCentresTheWindowOnTheScreen) {
     start(std::nullopt);
     handler.feedback(hotkey_label, handler.hotkey_id());
     EXPECT_EQ(toolkit.window(id).self.left, (1920 - 263) / 2);
-    EXPECT_EQ(toolkit.window(id).self.top, (1080 - 417) / 2);
+    EXPECT_EQ(toolkit.window(id).self.top, (1080 - 449) / 2);
 }
 
 TEST_F(MainWindowFixture, MenuItemOpensTheAboutWindow) {
@@ -196,8 +216,11 @@ TEST(MainWindowClose, SavesTheChosenMode) {
         {"first start", std::nullopt, std::nullopt, "1"},
         {"switched to accurate", std::nullopt, std::string(accurate_radio), "2"},
         {"accurate kept across a new day", config("2", "0", "0", yesterday), std::nullopt, "2"},
-        {"no mode chosen leaves the option", config("3", "1", "1", today), std::nullopt, "3"},
-        {"option 3 then normal", config("3", "1", "1", today), std::string(normal_radio), "1"},
+        {"switched to offline", std::nullopt, std::string(offline_radio), "3"},
+        {"offline kept across a new day", config("3", "0", "0", yesterday), std::nullopt, "3"},
+        {"offline then accurate", config("3", "1", "1", today), std::string(accurate_radio), "2"},
+        {"no mode chosen leaves the option", config("4", "1", "1", today), std::nullopt, "4"},
+        {"option 4 then normal", config("4", "1", "1", today), std::string(normal_radio), "1"},
     };
     for (const CloseCase& c : cases) {
         MainWindowRig f;
@@ -209,7 +232,7 @@ TEST(MainWindowClose, SavesTheChosenMode) {
 }
 
 TEST_F(MainWindowFixture, ClosingWithoutAModeWritesNothing) {
-    start(config("3", "1", "1", today));
+    start(config("4", "1", "1", today));
     const auto writes_before_close = store.writes;
     toolkit.destroy_window(id);
     EXPECT_EQ(store.writes, writes_before_close);
@@ -226,10 +249,33 @@ TEST(MainWindowDesign, ControlsSitInGroupBoxesOfTheDesign) {
     for (const ControlDesign& c : design.controls) {
         EXPECT_TRUE(c.container.empty() || group_boxes.count(c.container)) << c.name << " in " << c.container;
     }
-    for (const char* name : {normal_radio, accurate_radio, normal_left_label, accurate_left_label,
-                             recognize_button, hotkey_label}) {
+    for (const char* name : {normal_radio, accurate_radio, offline_radio, normal_left_label, accurate_left_label,
+                             offline_left_label, recognize_button, hotkey_label}) {
         EXPECT_TRUE(names.count(name)) << "no control " << name;
     }
+    // The window grew for the third mode: every control lies inside its
+    // container, and every group box inside the window's client area.
+    std::map<std::string, ControlDesign> by_name;
+    for (const ControlDesign& c : design.controls) by_name[c.name] = c;
+    for (const ControlDesign& c : design.controls) {
+        if (c.container.empty()) {
+            // 59: the title bar, menu bar and frame, as the two-mode design had them.
+            EXPECT_LE(c.top + c.height, design.height - 59) << c.name << " below the client area";
+            continue;
+        }
+        const ControlDesign& box = by_name[c.container];
+        EXPECT_LE(c.left + c.width, box.width) << c.name << " sticks out of " << c.container;
+        EXPECT_LE(c.top + c.height, box.height) << c.name << " sticks out of " << c.container;
+    }
+    // Group boxes do not overlap.
+    const ControlDesign& settings_box = by_name["\xB7\xD6\xD7\xE9\xBF\xF2" "1"];  // 分组框1
+    const ControlDesign& picture_box = by_name["\xB7\xD6\xD7\xE9\xBF\xF2" "2"];   // 分组框2
+    EXPECT_LE(settings_box.top + settings_box.height, picture_box.top);
+    // The note names the third mode on a line of its own.
+    const Text note = by_name["\xB1\xEA\xC7\xA9" "3"].text;  // 标签3
+    const Text third_line = "\r\n3\xA1\xA2\xC0\xEB\xCF\xDF\xCA\xB6\xB1\xF0\xB2\xBB\xCF\xDE\xB4\xCE\xCA\xFD"
+                            "\xA3\xAC\xCE\xDE\xD0\xE8\xC1\xAA\xCD\xF8";  // 3、离线识别不限次数，无需联网
+    EXPECT_EQ(note.substr(note.size() - third_line.size()), third_line);
     ASSERT_EQ(design.menus.size(), 1u);
     EXPECT_EQ(design.menus[0].items, std::vector<std::string>{about_menu_item});
 }

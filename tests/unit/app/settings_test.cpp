@@ -228,10 +228,10 @@ TEST_F(SettingsFixture, ChargeQuotaCountsDownWithoutBound) {
 
 TEST_F(SettingsFixture, SaveOptionWritesOnlyKnownModes) {
     const std::vector<std::pair<std::int32_t, Text>> cases = {
-        {mode_normal, "1"}, {mode_accurate, "2"}, {mode_none, "3"}, {7, "3"}, {-1, "3"}};
+        {mode_normal, "1"}, {mode_accurate, "2"}, {mode_offline, "3"}, {mode_none, "9"}, {7, "9"}, {-1, "9"}};
     for (const auto& [mode, want] : cases) {
         MemoryProfileStore fresh;
-        fresh.set_file_text(config_path, config({{"option", "3"}}));
+        fresh.set_file_text(config_path, config({{"option", "9"}}));
         Settings under_test(fresh, clock);
         under_test.save_option(mode);
         EXPECT_EQ(fresh.read(config_path, "config", "option"), want) << "mode " << mode;

@@ -341,6 +341,24 @@ TEST(CaptureWindow, RecognizeChargesOnlyWhileTheCountLasts) {
     }
 }
 
+TEST(CaptureWindow, TheOfflineModeNeitherFetchesATokenNorReadsOrChargesACount) {
+    CaptureFixture f;
+    f.recorded.mode = mode_offline;
+    f.recorded.quota = {{mode_normal, 0}, {mode_accurate, -4}};
+    f.open();
+    EXPECT_EQ(f.recorded.token_requests, 0);
+    for (int i = 0; i < 2; ++i) {
+        f.drag(10, 10, 50 + i, 50);
+        f.click(recognize_button);
+    }
+    ASSERT_EQ(f.recorded.jobs.size(), 2u);
+    EXPECT_EQ(f.recorded.jobs[0].mode, mode_offline);
+    EXPECT_EQ(f.recorded.jobs[1].image, f.state.cropped_image);
+    EXPECT_TRUE(f.recorded.charges.empty());
+    EXPECT_EQ(f.recorded.quota, (std::map<int, int>{{mode_normal, 0}, {mode_accurate, -4}}));
+    EXPECT_TRUE(f.toolkit.message_boxes.empty());
+}
+
 TEST(CaptureWindow, LastRecognitionOfTheDayUsesTheCountUp) {
     CaptureFixture f;
     f.recorded.quota[mode_normal] = 1;
