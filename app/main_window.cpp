@@ -23,7 +23,7 @@ ControlDesign with_font(ControlDesign design, const char* face, int height, bool
 }  // namespace
 
 WindowDesign main_window_design() {
-    WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 449);
+    WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 465);
     design.menus = {MenuDesign{program_menu, {about_menu_item}}};
 
     using K = ControlKind;
@@ -32,7 +32,7 @@ WindowDesign main_window_design() {
     picture.picture = main_picture_bmp();
 
     design.controls = {
-        control(settings_group, K::group_box, "", 8, 8, 240, 176, settings_caption),
+        control(settings_group, K::group_box, "", 8, 8, 240, 192, settings_caption),
         control(normal_radio, K::radio_button, settings_group, 22, 22, 90, 26, normal_caption),
         control(accurate_radio, K::radio_button, settings_group, 22, 54, 90, 26, accurate_caption),
         with_font(control(normal_caption_label, K::label, settings_group, 120, 26, 55, 17, left_caption),
@@ -45,7 +45,7 @@ WindowDesign main_window_design() {
         with_font(control(offline_left_label, K::label, settings_group, 120, 90, 104, 19, unlimited_text), kaiti, 12,
                   true),
         control(note_label, K::label, settings_group, 15, 121, 212, 64, note_text),
-        control(picture_group, K::group_box, "", 8, 190, 240, 200),
+        control(picture_group, K::group_box, "", 8, 206, 240, 200),
         picture,
         with_font(control(recognize_button, K::button, picture_group, 200, 13, 34, 179, recognize_caption), stkaiti,
                   21, true),

@@ -7,15 +7,12 @@
 #include "services/recognition_engine.h"
 #include "services/service_context.h"
 #include "services/text_reader.h"
+#include "services/texts.h"
 
 namespace vorbel {
 
-inline constexpr const char* model_missing_message =
-    "\xD5\xD2\xB2\xBB\xB5\xBD\xC0\xEB\xCF\xDF\xCA\xB6\xB1\xF0\xB5\xC4\xC4\xA3\xD0\xCD\xCE\xC4\xBC\xFE\xA3\xBA";  // 找不到离线识别的模型文件：
-inline constexpr const char* model_damaged_message =
-    "\xC0\xEB\xCF\xDF\xCA\xB6\xB1\xF0\xB5\xC4\xC4\xA3\xD0\xCD\xCE\xC4\xBC\xFE\xD2\xD1\xCB\xF0\xBB\xB5\xA3\xBA";  // 离线识别的模型文件已损坏：
-inline constexpr const char* offline_failed_message =
-    "\xC0\xEB\xCF\xDF\xCA\xB6\xB1\xF0\xCA\xA7\xB0\xDC\xA1\xA3";  // 离线识别失败。
+// Its messages (model_missing_message, model_damaged_message,
+// offline_failed_message) are in services/texts.txt.
 
 // Reads the 24- or 32-bit BMP file image `bmp` with `reader` after preparing
 // it as screen text; the lines come back in code page 936. An image that is

@@ -193,7 +193,7 @@ TEST_F(MainWindowFixture, HotkeyCentresTheWindowOnTheScreen) {
     start(std::nullopt);
     handler.feedback(hotkey_label, handler.hotkey_id());
     EXPECT_EQ(toolkit.window(id).self.left, (1920 - 263) / 2);
-    EXPECT_EQ(toolkit.window(id).self.top, (1080 - 449) / 2);
+    EXPECT_EQ(toolkit.window(id).self.top, (1080 - 465) / 2);
 }
 
 TEST_F(MainWindowFixture, MenuItemOpensTheAboutWindow) {
