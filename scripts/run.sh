@@ -17,6 +17,8 @@ probe="$root/build/windows/tools/probe/probe.exe"
 run_dir="$root/build/run"
 mkdir -p "$run_dir"
 cp "$exe" "$run_dir/"
+# The offline mode's model, from Debian's tesseract-ocr-eng, sits beside the program.
+cp /usr/share/tesseract-ocr/5/tessdata/eng.traineddata "$run_dir/"
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "Starting Vorbel on display $DISPLAY (settings in $run_dir/config.ini)."
