@@ -10,10 +10,13 @@ WindowDesign about_window_design(const Text& feedback_address) {
     ControlDesign text = control_design(about_text_label, ControlKind::label, "", 8, 12, 355, 154);
     text.text = about_text();
 
-    ControlDesign feedback_label = control_design(feedback_caption_label, ControlKind::label, "", 1, 179, 54, 19);
+    // Five full-width characters of the default font need more than the
+    // 54 pixels of the first layout, which showed only "反馈留": the label
+    // takes 66 and the link starts after it, ending where it did.
+    ControlDesign feedback_label = control_design(feedback_caption_label, ControlKind::label, "", 1, 179, 66, 19);
     feedback_label.text = feedback_caption;
 
-    ControlDesign link = control_design(feedback_link, ControlKind::hyperlink, "", 59, 176, 306, 24);
+    ControlDesign link = control_design(feedback_link, ControlKind::hyperlink, "", 70, 176, 295, 24);
     link.text = feedback_address;
 
     design.controls = {text, feedback_label, link};

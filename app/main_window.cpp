@@ -20,6 +20,14 @@ ControlDesign with_font(ControlDesign design, const char* face, int height, bool
     return design;
 }
 
+// 标签1 only receives the hotkey: it has no text, and shown it would paint
+// the window's face over the top-right corner of 分组框1's frame.
+ControlDesign hotkey_receiver() {
+    ControlDesign design = control(hotkey_label, ControlKind::label, "", 224, 8, 32, 40);
+    design.visible = false;
+    return design;
+}
+
 }  // namespace
 
 WindowDesign main_window_design() {
@@ -50,7 +58,7 @@ WindowDesign main_window_design() {
         with_font(control(recognize_button, K::button, picture_group, 200, 13, 34, 179, recognize_caption), stkaiti,
                   21, true),
         with_font(control(follow_label, K::label, picture_group, 8, 174, 197, 16, follow_text), "", 16, true),
-        control(hotkey_label, K::label, "", 224, 8, 32, 40),
+        hotkey_receiver(),
     };
     return design;
 }

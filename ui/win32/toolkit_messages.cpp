@@ -111,6 +111,11 @@ LRESULT Win32Toolkit::handle_window_message(HWND hwnd, UINT message, WPARAM wpar
     case WM_COMMAND:
         on_command(*window, wparam, lparam);
         return 0;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another DPI (or the monitor's scale changed).
+        if (window->physical) break;
+        apply_dpi(*window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+        return 0;
     case WM_DRAWITEM:
         return on_draw_item(*window, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
     case WM_CTLCOLORSTATIC: {

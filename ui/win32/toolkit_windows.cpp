@@ -24,9 +24,10 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         window->handler = &handler;
         window->physical = !design.bordered;
         // Text keeps its design size everywhere; only the geometry of a
-        // borderless window is physical.
-        window->font_dpi = display_dpi();
-        window->dpi = window->physical ? 96 : window->font_dpi;
+        // borderless window is physical. A bordered window starts with the
+        // primary monitor's DPI and takes its own monitor's once it exists.
+        window->font_dpi = monitor_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+        window->dpi = window->physical ? design_dpi : window->font_dpi;
         window->default_font = make_font(FontDesign{}, window->font_dpi);
         window->link_font = make_font(FontDesign{}, window->font_dpi, true);
 
@@ -44,6 +45,7 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         set_window_name(hwnd, to_wide(design.name));
         build_menus(*window, design);
         build_controls(*window, design);
+        if (!window->physical && window_dpi(hwnd) != window->dpi) apply_dpi(*window, window_dpi(hwnd), nullptr);
 
         result = id;
         guarded([&] { handler.created(id); });

@@ -127,12 +127,21 @@ void Win32Toolkit::change_geometry(WindowId id, const std::string& control,
     });
 }
 
+void Win32Toolkit::remember_design(WindowId id, const std::string& control, int ControlDesign::*field, int value) {
+    on_ui_thread([&] {
+        const std::shared_ptr<Window> window = find_window(id);
+        Control* c = window && !control.empty() ? find_control(*window, control) : nullptr;
+        if (c) c->design.*field = value;
+    });
+}
+
 void Win32Toolkit::set_left(WindowId window, const std::string& control, int value) {
     change_geometry(window, control, [&](RECT& r, const Window& w) {
         const int left = scale_in(w, value);
         r.right += left - r.left;
         r.left = left;
     });
+    remember_design(window, control, &ControlDesign::left, value);
 }
 
 void Win32Toolkit::set_top(WindowId window, const std::string& control, int value) {
@@ -141,14 +150,17 @@ void Win32Toolkit::set_top(WindowId window, const std::string& control, int valu
         r.bottom += top - r.top;
         r.top = top;
     });
+    remember_design(window, control, &ControlDesign::top, value);
 }
 
 void Win32Toolkit::set_width(WindowId window, const std::string& control, int value) {
     change_geometry(window, control, [&](RECT& r, const Window& w) { r.right = r.left + scale_in(w, value); });
+    remember_design(window, control, &ControlDesign::width, value);
 }
 
 void Win32Toolkit::set_height(WindowId window, const std::string& control, int value) {
     change_geometry(window, control, [&](RECT& r, const Window& w) { r.bottom = r.top + scale_in(w, value); });
+    remember_design(window, control, &ControlDesign::height, value);
 }
 
 int Win32Toolkit::read_size(WindowId id, const std::string& control, bool want_width) const {

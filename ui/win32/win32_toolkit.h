@@ -91,7 +91,7 @@ public:
 
 private:
     struct Control {
-        ControlDesign design;
+        ControlDesign design;  // geometry kept up to date in design pixels
         HWND hwnd = nullptr;  // for group boxes, the container window
         GdiObject<HFONT> font;
         std::unique_ptr<Picture> picture;
@@ -103,7 +103,7 @@ private:
         WindowHandler* handler = nullptr;
         bool physical = false;  // borderless: physical pixels
         int dpi = 96;       // of the geometry: 96 for borderless windows
-        int font_dpi = 96;  // of the text: always the display's
+        int font_dpi = 96;  // of the text: the window's monitor's
         GdiObject<HFONT> default_font;
         GdiObject<HFONT> link_font;
         std::map<std::string, Control> controls;
@@ -128,6 +128,12 @@ private:
     const Control* find_control(const Window& window, const std::string& name) const;
     Control* find_control(Window& window, const std::string& name);
     HWND target(WindowId window, const std::string& control) const;
+    // Lays out and letters a bordered window for `dpi` (its monitor's),
+    // from the design geometry of its controls; the window takes `suggested`
+    // (the system's rectangle for it at that DPI) or is scaled in place.
+    void apply_dpi(Window& window, int dpi, const RECT* suggested);
+    // Notes a control's new design geometry, so a change of DPI keeps it.
+    void remember_design(WindowId window, const std::string& control, int ControlDesign::*field, int value);
     int scale_in(const Window& window, int design) const;
     int scale_out(const Window& window, int physical) const;
     // Moves or sizes a window or control: `edit` changes its current

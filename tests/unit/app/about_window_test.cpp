@@ -20,6 +20,23 @@ TEST(AboutWindow, OpensModallyWithTheFeedbackAddress) {
     EXPECT_EQ(toolkit.control(id, feedback_link).design.kind, ControlKind::hyperlink);
 }
 
+// "反馈留言：" is five full-width characters, each as wide as the default
+// font's character height (12 design pixels), and the link starts after it.
+TEST(AboutWindow, FeedbackCaptionHasRoomForItsTextBeforeTheLink) {
+    const WindowDesign design = about_window_design("http://example.test/feedback");
+    const ControlDesign* caption = nullptr;
+    const ControlDesign* link = nullptr;
+    for (const ControlDesign& c : design.controls) {
+        if (c.name == "\xB1\xEA\xC7\xA9" "2") caption = &c;  // 标签2
+        if (c.name == feedback_link) link = &c;
+    }
+    ASSERT_TRUE(caption && link);
+    EXPECT_EQ(caption->text, "\xB7\xB4\xC0\xA1\xC1\xF4\xD1\xD4\xA3\xBA");  // 反馈留言：
+    EXPECT_GE(caption->width, 5 * 12 + 4) << "five characters and a little room";
+    EXPECT_LE(caption->left + caption->width, link->left);
+    EXPECT_LE(link->left + link->width, design.width - 8) << "the link still ends inside the window";
+}
+
 TEST(AboutWindow, TextIsOneParagraphIndentedByFourSpaces) {
     const Text text = about_text();
     ASSERT_GT(text.size(), 4u);

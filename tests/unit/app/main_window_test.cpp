@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -278,6 +279,26 @@ TEST(MainWindowDesign, ControlsSitInGroupBoxesOfTheDesign) {
     EXPECT_EQ(note.substr(note.size() - third_line.size()), third_line);
     ASSERT_EQ(design.menus.size(), 1u);
     EXPECT_EQ(design.menus[0].items, std::vector<std::string>{about_menu_item});
+}
+
+// A visible label without text paints nothing but the window's face, over
+// whatever it overlaps (标签1 once covered the corner of 分组框1's frame).
+TEST(MainWindowDesign, NoEmptyLabelShowsOverAnotherControl) {
+    const WindowDesign design = main_window_design();
+    const auto overlap = [](const ControlDesign& a, const ControlDesign& b) {
+        return a.container == b.container && a.left < b.left + b.width && b.left < a.left + a.width &&
+               a.top < b.top + b.height && b.top < a.top + a.height;
+    };
+    for (const ControlDesign& label : design.controls) {
+        if (label.kind != ControlKind::label || !label.text.empty() || !label.visible) continue;
+        for (const ControlDesign& other : design.controls) {
+            if (&other != &label) EXPECT_FALSE(overlap(label, other)) << label.name << " covers " << other.name;
+        }
+    }
+    const auto hotkey = std::find_if(design.controls.begin(), design.controls.end(),
+                                     [](const ControlDesign& c) { return c.name == hotkey_label; });
+    ASSERT_NE(hotkey, design.controls.end());
+    EXPECT_FALSE(hotkey->visible) << "the hotkey's label is never seen";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit_fixture.h"
+#include "ui/win32/dpi.h"
 
 namespace vorbel::test {
 namespace {
@@ -162,6 +163,51 @@ TEST_F(Win32ToolkitTest, GeometryReadsBackInDesignPixels) {
     const RECT outer = screen_rect("");
     EXPECT_EQ(outer.left, 100);
     EXPECT_EQ(outer.top, 120);
+}
+
+// A window moved to a monitor of another DPI hears WM_DPICHANGED with the
+// new DPI and the rectangle the system suggests: it takes the rectangle and
+// lays out its controls and fonts again from their design values, those set
+// at run time included, so design geometry reads back unchanged.
+TEST_F(Win32ToolkitTest, AChangeOfDpiRescalesLayoutAndFonts) {
+    toolkit.set_left(window, label_name, 12);
+    toolkit.set_width(window, label_name, 150);
+    const auto client_rect = [&](const std::string& control) {
+        RECT r{};
+        GetWindowRect(hwnd(control), &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(hwnd(control)), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const auto font_height = [&](const std::string& control) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd(control), WM_GETFONT, 0, 0)), sizeof font, &font);
+        return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+    };
+    const int dpi_before = display_dpi();
+    const int label_font_before = font_height(label_name);
+    const int inner_font_before = font_height(inner_label_name);
+
+    for (const int dpi : {192, 144, 96}) {
+        RECT suggested{40, 50, 40 + 320 * dpi / 96, 50 + 360 * dpi / 96};
+        SendMessageW(hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        const RECT outer = screen_rect("");
+        EXPECT_EQ(outer.left, suggested.left) << dpi;
+        EXPECT_EQ(outer.right - outer.left, suggested.right - suggested.left) << dpi;
+        EXPECT_EQ(outer.bottom - outer.top, suggested.bottom - suggested.top) << dpi;
+
+        const RECT label = client_rect(label_name);
+        EXPECT_EQ(label.left, MulDiv(12, dpi, 96)) << dpi;
+        EXPECT_EQ(label.right - label.left, MulDiv(150, dpi, 96)) << dpi;
+        EXPECT_EQ(label.top, MulDiv(140, dpi, 96)) << dpi;
+        const RECT inner = client_rect(inner_label_name);  // inside the group box
+        EXPECT_EQ(inner.left, MulDiv(120, dpi, 96)) << dpi;
+        EXPECT_EQ(inner.bottom - inner.top, MulDiv(17, dpi, 96)) << dpi;
+        EXPECT_EQ(toolkit.width(window, label_name), 150) << dpi;
+        EXPECT_EQ(toolkit.height(window, inner_label_name), 17) << dpi;
+
+        EXPECT_EQ(font_height(label_name), MulDiv(label_font_before, dpi, dpi_before)) << dpi;
+        EXPECT_EQ(font_height(inner_label_name), MulDiv(inner_font_before, dpi, dpi_before)) << dpi;
+    }
 }
 
 TEST_F(Win32ToolkitTest, EnabledStateFollowsTheSetter) {
