@@ -43,10 +43,10 @@ WindowDesign main_window_design() {
         control(settings_group, K::group_box, "", 8, 8, 240, 192, settings_caption),
         control(normal_radio, K::radio_button, settings_group, 22, 22, 90, 26, normal_caption),
         control(accurate_radio, K::radio_button, settings_group, 22, 54, 90, 26, accurate_caption),
-        with_font(control(normal_caption_label, K::label, settings_group, 120, 26, 55, 17, left_caption),
+        with_font(control(normal_caption_label, K::label, settings_group, 120, 26, 58, 17, left_caption),
                   kaiti, 11, false),
         with_font(control(normal_left_label, K::label, settings_group, 184, 26, 40, 19), kaiti, 12, true),
-        with_font(control(accurate_caption_label, K::label, settings_group, 120, 58, 55, 17, left_caption),
+        with_font(control(accurate_caption_label, K::label, settings_group, 120, 58, 58, 17, left_caption),
                   kaiti, 11, false),
         with_font(control(accurate_left_label, K::label, settings_group, 184, 58, 40, 19), kaiti, 12, true),
         control(offline_radio, K::radio_button, settings_group, 22, 86, 90, 26, offline_caption),
@@ -55,9 +55,14 @@ WindowDesign main_window_design() {
         control(note_label, K::label, settings_group, 15, 121, 212, 64, note_text),
         control(picture_group, K::group_box, "", 8, 206, 240, 200),
         picture,
-        with_font(control(recognize_button, K::button, picture_group, 200, 13, 34, 179, recognize_caption), stkaiti,
+        // 按钮1 and 标签2 are a few pixels taller, and 标签4 and 标签5 a few
+        // wider, than first laid out: the button's seven lines of 21-pixel
+        // letters need 175 rows inside its edge, 16-pixel letters stand 19
+        // rows high, and five 11-pixel characters filled 55 pixels exactly,
+        // leaving nothing for the rounding of larger scales.
+        with_font(control(recognize_button, K::button, picture_group, 200, 13, 34, 184, recognize_caption), stkaiti,
                   21, true),
-        with_font(control(follow_label, K::label, picture_group, 8, 174, 197, 16, follow_text), "", 16, true),
+        with_font(control(follow_label, K::label, picture_group, 8, 174, 197, 20, follow_text), "", 16, true),
         hotkey_receiver(),
     };
     return design;

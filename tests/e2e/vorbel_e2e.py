@@ -173,8 +173,41 @@ def close_window(window):
     return status == 0
 
 
+def text_fit(window):
+    """Each visible text of a window's controls measured in its own font:
+    {name: {text, font_height, needed, room, fits}}; empty when missing."""
+    _, listed = probe("text-fit", window)
+    return {c["name"]: c for c in (listed or [])}
+
+
+def monitors():
+    """{"virtual": rect, "monitors": [{rect, dpi, primary}]} as the program
+    would read them."""
+    _, found = probe("monitors")
+    return found
+
+
+def set_wine_setting(key, name, value=None, kind="REG_SZ"):
+    """Writes (or, with value None, deletes) a setting of the Wine prefix,
+    then ends the prefix's Wine server so that the next program starts with
+    it; the display settings are read when the server starts."""
+    env = f'source "{os.path.join(SOURCE_DIR, "scripts", "wine-env.sh")}"'
+    if value is None:
+        change = f"wine reg delete '{key}' /v {name} /f"
+    else:
+        change = f"wine reg add '{key}' /v {name} /t {kind} /d {value} /f"
+    subprocess.run(["bash", "-c", f"{env} && {change}; wineserver -k; wineserver -w"], timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_environment())
+
+
+def set_dpi(dpi):
+    """Wine's display DPI (LogPixels): 96 is 100 %, 144 is 150 %, 192 is 200 %."""
+    set_wine_setting(r"HKCU\Control Panel\Desktop", "LogPixels", dpi, "REG_DWORD")
+
+
 def screenshot(path):
-    """Saves the screen as a BMP file; returns its bytes."""
+    """Saves the whole virtual screen as a BMP file (pixel 0, 0 at its
+    top-left corner, the X screen's origin); returns its bytes."""
     status, _ = probe("screenshot", windows_path(path))
     if status != 0:
         raise RuntimeError("screenshot failed")

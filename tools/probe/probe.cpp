@@ -10,7 +10,11 @@
 //   probe close-message-box             presses its OK button
 //   probe press <window> <control>      clicks a button as the mouse would
 //   probe close <window>                asks a window to close (its close box)
-//   probe screenshot <file.bmp>         the primary screen as a 24-bit BMP file
+//   probe text-fit <name or title>      each named control's text measured in the
+//                                       control's font against the room it has
+//   probe monitors                      the virtual screen and every monitor
+//   probe screenshot <file.bmp>         the whole virtual screen as a 24-bit BMP
+//                                       file (pixel 0, 0 at its top-left corner)
 //   probe attributes <file>             GetFileAttributesW of a file
 //
 // Exit status: 0 done, 1 not found or failed, 2 bad arguments.
@@ -19,11 +23,15 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "json_writer.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/monitors.h"
 #include "ui/win32/screenshot.h"
+#include "ui/win32/window_fonts.h"
 #include "ui/win32/window_names.h"
 
 namespace vorbel::probe {
@@ -191,6 +199,96 @@ int list_controls(const std::wstring& name_or_title) {
     return 0;
 }
 
+// The room a control's text has inside it, and how its kind lays the text
+// out there: labels and links wrap at the control's width, radio buttons and
+// group box captions keep to one line beside their box or in the frame, push
+// buttons wrap inside their raised edge.
+struct TextRoom {
+    RECT area;
+    UINT format;
+};
+
+TextRoom text_room(HWND control, const std::string& kind, int dpi) {
+    RECT r{};
+    GetClientRect(control, &r);
+    const auto scaled = [dpi](int design) { return MulDiv(design, dpi, 96); };
+    if (kind == "radio_button") {
+        // The round box and the gap after it.
+        r.left += scaled(13) + scaled(4);
+        return {r, DT_SINGLELINE | DT_NOPREFIX};
+    }
+    if (kind == "group_box") {
+        InflateRect(&r, -scaled(8), 0);
+        return {r, DT_SINGLELINE | DT_NOPREFIX};
+    }
+    if (kind == "button") {
+        InflateRect(&r, -scaled(3), -scaled(3));
+        return {r, DT_WORDBREAK | DT_NOPREFIX | DT_CENTER};
+    }
+    return {r, DT_WORDBREAK | DT_NOPREFIX};
+}
+
+int text_fit(const std::wstring& name_or_title) {
+    HWND window = find_program_window(name_or_title);
+    if (!window) {
+        print("null");
+        return 1;
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    std::string out = "[";
+    bool first = true;
+    for (HWND child : descendants(window)) {
+        const std::wstring name = window_name(child);
+        const std::string kind = window_kind_name(child);
+        const std::wstring text = text_of(child);
+        const std::optional<LOGFONTW> described = window_font(child);
+        if (name.empty() || text.empty() || !described || kind == "edit_box") continue;
+        if (!IsWindowVisible(child)) continue;
+        HFONT font = CreateFontIndirectW(&*described);
+        const HGDIOBJ old = SelectObject(screen, font);
+        const TextRoom room = text_room(child, kind, dpi);
+        RECT needed{0, 0, room.area.right - room.area.left, 0};
+        DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &needed, room.format | DT_CALCRECT);
+        SelectObject(screen, old);
+        DeleteObject(font);
+        const int room_width = room.area.right - room.area.left;
+        const int room_height = room.area.bottom - room.area.top;
+        const bool fits = needed.right - needed.left <= room_width && needed.bottom - needed.top <= room_height;
+        char sizes[200];
+        std::snprintf(sizes, sizeof sizes,
+                      ", \"needed\": {\"width\": %ld, \"height\": %ld}, \"room\": {\"width\": %d, \"height\": %d}",
+                      needed.right - needed.left, needed.bottom - needed.top, room_width, room_height);
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "  {\"name\": " + json_string(to_utf8(name)) + ", \"kind\": " + json_string(kind) +
+               ", \"text\": " + json_string(to_utf8(text)) + ", \"font_height\": " +
+               std::to_string(described->lfHeight) + sizes + ", \"fits\": " + flag(fits) + "}";
+    }
+    ReleaseDC(nullptr, screen);
+    out += "\n]";
+    print(out);
+    return 0;
+}
+
+int monitors() {
+    const ScreenLayout layout = read_screen_layout();
+    const auto rect = [](const ScreenRect& r) {
+        return rect_json(RECT{r.left, r.top, r.right(), r.bottom()});
+    };
+    std::string out = "{\"virtual\": " + rect(virtual_screen(layout)) + ", \"monitors\": [";
+    bool first = true;
+    for (const Monitor& m : layout.monitors) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"rect\": " + rect(m.area) + ", \"dpi\": " + std::to_string(m.dpi) +
+               ", \"primary\": " + flag(m.primary) + "}";
+    }
+    out += "]}";
+    print(out);
+    return 0;
+}
+
 int wait_window(const std::wstring& title, double seconds) {
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
     for (;;) {
@@ -263,7 +361,7 @@ int attributes(const std::wstring& file) {
 int usage() {
     std::fputs("usage: probe windows | controls <window> | wait-window <title> [seconds] | message-box |\n"
                "       close-message-box | press <window> <control> | close <window> |\n"
-               "       screenshot <file.bmp> | attributes <file>\n",
+               "       text-fit <window> | monitors | screenshot <file.bmp> | attributes <file>\n",
                stderr);
     return 2;
 }
@@ -283,6 +381,8 @@ int run(const std::vector<std::wstring>& args) {
     if (command == L"press" && extra == 2) return press(args[2], args[3]);
     if (command == L"close" && extra == 1) return close(args[2]);
     if (command == L"screenshot" && extra == 1) return screenshot(args[2]);
+    if (command == L"text-fit" && extra == 1) return text_fit(args[2]);
+    if (command == L"monitors" && extra == 0) return monitors();
     if (command == L"attributes" && extra == 1) return attributes(args[2]);
     return usage();
 }
@@ -291,6 +391,8 @@ int run(const std::vector<std::wstring>& args) {
 }  // namespace vorbel::probe
 
 int main() {
+    // Physical pixels everywhere, as the program sees them, whatever the DPI.
+    vorbel::make_process_dpi_aware();
     int count = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> args;

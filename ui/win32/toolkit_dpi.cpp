@@ -2,6 +2,7 @@
 
 #include "ui/win32/dpi.h"
 #include "ui/win32/fonts.h"
+#include "ui/win32/window_fonts.h"
 
 namespace vorbel {
 
@@ -24,7 +25,7 @@ void Win32Toolkit::apply_dpi(Window& window, int dpi, const RECT* suggested) {
         HFONT font = own ? own.get() : link ? link_font.get() : default_font.get();
         SetWindowPos(control.hwnd, nullptr, scale_in(window, d.left), scale_in(window, d.top),
                      scale_in(window, d.width), scale_in(window, d.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        set_window_font(control.hwnd, font);
         control.font = std::move(own);
     }
     window.default_font = std::move(default_font);

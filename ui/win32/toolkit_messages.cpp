@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/win32/toolkit_parts.h"
+#include "ui/win32/window_fonts.h"
 #include "ui/win32/window_names.h"
 
 namespace vorbel {
@@ -92,7 +93,10 @@ LRESULT Win32Toolkit::handle_window_message(HWND hwnd, UINT message, WPARAM wpar
         return 0;
     case WM_DESTROY:
         announce_destruction(*window);
-        for (auto& [name, control] : window->controls) remove_window_name(control.hwnd);
+        for (auto& [name, control] : window->controls) {
+            remove_window_name(control.hwnd);
+            remove_window_font(control.hwnd);
+        }
         remove_window_name(hwnd);
         break;
     case WM_NCDESTROY: {

@@ -8,6 +8,7 @@
 #include "ui/win32/fonts.h"
 #include "ui/win32/toolkit_parts.h"
 #include "ui/win32/wide_text.h"
+#include "ui/win32/window_fonts.h"
 #include "ui/win32/window_names.h"
 
 namespace vorbel {
@@ -197,7 +198,7 @@ HWND Win32Toolkit::create_control(Window& window, Control& control, HWND parent)
     default:
         break;
     }
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    set_window_font(hwnd, font);
     return hwnd;
 }
 

@@ -1,0 +1,92 @@
+// capture_bench: how long the screenshot and the showing of capture_window
+// take, against a bare GDI copy of the same screen area in the same run.
+//
+//   capture_bench [rounds]     prints one line per measurement, in ms
+//
+// Each round opens capture_window as the program does (screenshot of the
+// whole virtual screen, canvas picture, window shown and painted) and closes
+// it again; the copy is one BitBlt of the virtual screen into a 24-bit DIB.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "capture/capture_window.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/gdi_handles.h"
+#include "ui/win32/monitors.h"
+#include "ui/win32/win32_toolkit.h"
+
+namespace {
+
+double now_ms() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double bare_copy(const vorbel::ScreenRect& area) {
+    const double start = now_ms();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = area.width;
+    info.bmiHeader.biHeight = area.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, area.width, area.height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    const double done = now_ms();
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return done - start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vorbel::make_process_dpi_aware();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const vorbel::ScreenRect area = vorbel::virtual_screen(vorbel::read_screen_layout());
+
+    vorbel::Win32Toolkit toolkit;
+    vorbel::CaptureState state;
+    const vorbel::CaptureServices services;  // no token request, no quota: the window alone
+    std::vector<double> copies, openings;
+    for (int i = 0; i < rounds; ++i) {
+        copies.push_back(bare_copy(area));
+        const double start = now_ms();
+        const vorbel::WindowId window = vorbel::open_capture_window(toolkit, state, services);
+        HWND hwnd = toolkit.native_handle(window, "");
+        if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        toolkit.run_pending_events();
+        GdiFlush();
+        openings.push_back(now_ms() - start);
+        toolkit.destroy_window(window);
+        toolkit.run_pending_events();
+    }
+    std::printf("virtual screen %dx%d, %d rounds (median)\n", area.width, area.height, rounds);
+    std::printf("bare GDI copy:                   %7.2f ms\n", median(copies));
+    std::printf("screenshot + show capture_window: %7.2f ms\n", median(openings));
+    std::printf("difference:                       %7.2f ms\n", median(openings) - median(copies));
+    return 0;
+}
