@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "capture/capture_window.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/gdi_handles.h"
 #include "ui/win32/monitors.h"
+#include "ui/win32/screenshot.h"
 #include "ui/win32/win32_toolkit.h"
 
 namespace {
@@ -31,6 +33,17 @@ double now_ms() {
     QueryPerformanceCounter(&counter);
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
+
+// No token request, no quota, no worker: the window alone.
+class NoServices final : public vorbel::CaptureServices {
+public:
+    void prefetch_access_token() override {}
+    int quota_left(int) override { return 0; }
+    void charge_quota(int) override {}
+    void start_recognition(vorbel::RecognitionJob) override {}
+    void show_main_window() override {}
+    int recognition_mode() override { return 0; }
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -70,10 +83,13 @@ int main(int argc, char** argv) {
 
     vorbel::Win32Toolkit toolkit;
     vorbel::CaptureState state;
-    const vorbel::CaptureServices services;  // no token request, no quota: the window alone
-    std::vector<double> copies, openings;
+    NoServices services;
+    std::vector<double> copies, screenshots, openings;
     for (int i = 0; i < rounds; ++i) {
         copies.push_back(bare_copy(area));
+        const double shot_start = now_ms();
+        const std::string shot = vorbel::capture_screen_bmp(area);
+        screenshots.push_back(now_ms() - shot_start);
         const double start = now_ms();
         const vorbel::WindowId window = vorbel::open_capture_window(toolkit, state, services);
         HWND hwnd = toolkit.native_handle(window, "");
@@ -86,6 +102,7 @@ int main(int argc, char** argv) {
     }
     std::printf("virtual screen %dx%d, %d rounds (median)\n", area.width, area.height, rounds);
     std::printf("bare GDI copy:                   %7.2f ms\n", median(copies));
+    std::printf("screenshot as a BMP file image:   %7.2f ms\n", median(screenshots));
     std::printf("screenshot + show capture_window: %7.2f ms\n", median(openings));
     std::printf("difference:                       %7.2f ms\n", median(openings) - median(copies));
     return 0;
