@@ -15,9 +15,14 @@ namespace vorbel {
 
 // Request flags, in the values the Windows transport hands to the system.
 inline constexpr std::uint32_t flag_reload = 0x80000000u;               // never from a cache
-inline constexpr std::uint32_t flag_need_file = 0x00000010u;            // no effect on the answer
 inline constexpr std::uint32_t flag_secure = 0x00800000u;               // TLS
 inline constexpr std::uint32_t flag_ignore_redirect_to_https = 0x00004000u;  // follow http->https
+inline constexpr std::uint32_t flag_no_cache_write = 0x04000000u;       // the answer is not stored in the cache
+inline constexpr std::uint32_t flag_no_cookies = 0x00080000u;           // no cookie sent, none stored
+
+// The longest answer body a request accepts unless told otherwise: far more
+// than any service answer, far less than what would strain the program.
+inline constexpr std::size_t default_answer_limit = 4 * 1024 * 1024;
 
 struct HttpRequest {
     std::string user_agent;
@@ -28,6 +33,10 @@ struct HttpRequest {
     std::uint32_t flags = 0;
     std::string headers;  // header lines joined by CRLF, no CRLF after the last
     std::string body;     // sent as is; empty for GET
+    // A transport that reads ahead stops once it holds more than this many
+    // bytes of the body: whoever reads the exchange treats such an answer as
+    // refused, so nothing beyond the bound is ever needed.
+    std::size_t answer_limit = default_answer_limit;
 };
 
 // Why a request brought no answer, as far as the transport can tell.
@@ -35,6 +44,8 @@ enum class NetFailure {
     none,           // the answer arrived (whatever its status)
     no_connection,  // the server could not be reached, or the connection broke
     timed_out,      // the server did not answer in time
+    refused,        // refused here: a line break in the request, an answer beyond its bound,
+                    // a redirect from https to plain http or to another scheme
 };
 
 // One request on its way: created by HttpTransport::send.
@@ -58,8 +69,10 @@ class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
     // Sends `request`. Returns null only when the transport cannot even set
-    // the request up (no handle could be opened); a server that cannot be
-    // reached gives an exchange whose reads deliver nothing.
+    // the request up (no handle could be opened, or a request line or header
+    // line would hold a line break); a server that cannot be reached gives
+    // an exchange whose reads deliver nothing. Redirects are followed, but a
+    // request that has reached https never goes on over plain http.
     virtual std::unique_ptr<HttpExchange> send(const HttpRequest& request) = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "net/web_request.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "net/charset.h"
+#include "net/request_checks.h"
 #include "net/url_parts.h"
 
 namespace vorbel {
@@ -25,7 +27,9 @@ bool contains_ignoring_case(std::string_view text, std::string_view sought) {
     return false;
 }
 
-Bytes read_whole_answer(HttpExchange& exchange) {
+// The whole body, or nothing when it grows beyond `limit`: reading stops
+// there, so an endless answer costs no more than the bound.
+std::optional<Bytes> read_whole_answer(HttpExchange& exchange, std::size_t limit) {
     Bytes answer;
     char piece[read_piece_size];
     for (;;) {
@@ -33,7 +37,9 @@ Bytes read_whole_answer(HttpExchange& exchange) {
         if (count == 0) break;
         // A transport must never report more than it was asked for; should
         // one do so, only the buffer's worth is trusted.
-        answer.append(piece, count < sizeof piece ? count : sizeof piece);
+        const std::size_t taken = count < sizeof piece ? count : sizeof piece;
+        if (taken > limit - answer.size()) return std::nullopt;
+        answer.append(piece, taken);
     }
     return answer;
 }
@@ -41,7 +47,7 @@ Bytes read_whole_answer(HttpExchange& exchange) {
 }  // namespace
 
 std::uint32_t request_flags(std::string_view url) {
-    std::uint32_t flags = flag_reload | flag_need_file;
+    std::uint32_t flags = flag_reload | flag_no_cache_write | flag_no_cookies;
     flags |= url_is_https(url) ? flag_secure : flag_ignore_redirect_to_https;
     return flags;
 }
@@ -61,7 +67,7 @@ bool answer_is_utf8(std::string_view body, std::string_view raw_headers) {
     return contains_ignoring_case(raw_headers, utf8_marker);
 }
 
-HttpRequest build_request(std::string_view url, int method, std::string body) {
+HttpRequest build_request(std::string_view url, int method, std::string body, std::size_t answer_limit) {
     HttpRequest request;
     request.user_agent = request_user_agent;
     request.host = url_host(url);
@@ -71,20 +77,32 @@ HttpRequest build_request(std::string_view url, int method, std::string body) {
     request.flags = request_flags(url);
     request.headers = request_header_block(url);
     if (method == method_post) request.body = std::move(body);
+    request.answer_limit = answer_limit;
     return request;
 }
 
-WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body) {
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body,
+                       std::size_t answer_limit) {
     WebAnswer result;
+    if (!fits_on_one_line(url)) {
+        result.failure = NetFailure::refused;
+        return result;
+    }
     Bytes answer;
     std::string headers;
     {
-        std::unique_ptr<HttpExchange> exchange = transport.send(build_request(url, method, std::move(body)));
+        std::unique_ptr<HttpExchange> exchange =
+            transport.send(build_request(url, method, std::move(body), answer_limit));
         if (!exchange) {
             result.failure = NetFailure::no_connection;
             return result;
         }
-        answer = read_whole_answer(*exchange);
+        std::optional<Bytes> whole = read_whole_answer(*exchange, answer_limit);
+        if (!whole) {
+            result.failure = NetFailure::refused;
+            return result;
+        }
+        answer = std::move(*whole);
         headers = exchange->raw_headers(raw_header_limit);
         result.failure = exchange->failure();
     }  // the exchange (and with it every handle) is closed before the answer is examined
@@ -96,8 +114,9 @@ WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int metho
     return result;
 }
 
-Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body) {
-    return web_exchange(transport, url, method, std::move(body)).body;
+Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body,
+                 std::size_t answer_limit) {
+    return web_exchange(transport, url, method, std::move(body), answer_limit).body;
 }
 
 }  // namespace vorbel

@@ -31,10 +31,13 @@ inline constexpr std::size_t raw_header_limit = 5000;
 // from UTF-8 when the answer says it is UTF-8, and cut before its first NUL
 // byte. Returns the empty text when the transport cannot set the request up,
 // the server cannot be reached, or the answer is empty; these cannot be told
-// apart.
+// apart. A URL holding a control byte (a line break would start a header
+// line of its own) sends nothing. An answer body longer than `answer_limit`
+// is not read beyond the bound and counts as a failure.
 // A body passed as an rvalue is moved into the request, never copied: the
 // recognition body runs to tens of megabytes.
-Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body = {});
+Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body = {},
+                 std::size_t answer_limit = default_answer_limit);
 
 // An answer together with the reason it is missing, for callers that tell
 // the user what went wrong.
@@ -45,10 +48,13 @@ struct WebAnswer {
 
 // web_request, also saying why the answer is missing: a transport that cannot
 // set the request up counts as no connection.
-WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body = {});
+WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body = {},
+                       std::size_t answer_limit = default_answer_limit);
 
-// The flags word: reload always and need-file always, plus secure for an
-// https URL or ignore-redirect-to-https for any other.
+// The flags word: reload, no cache write and no cookies always, plus secure
+// for an https URL or ignore-redirect-to-https for any other. Nothing of a
+// request or its answer, which carry the service credentials, is kept in the
+// system's cache or cookie store.
 std::uint32_t request_flags(std::string_view url);
 
 // The four header lines sent with every request, joined by CRLF, without a
@@ -63,6 +69,7 @@ bool answer_is_utf8(std::string_view body, std::string_view raw_headers);
 
 // The request web_request hands to the transport for `url`, `method` and
 // `body`; a POST's body is moved into it.
-HttpRequest build_request(std::string_view url, int method, std::string body);
+HttpRequest build_request(std::string_view url, int method, std::string body,
+                          std::size_t answer_limit = default_answer_limit);
 
 }  // namespace vorbel

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/request_checks.h"
 #include "text/codepage.h"
 
 namespace vorbel {
@@ -109,7 +110,9 @@ TokenAnswer read_token_answer(std::string_view answer) {
         return result;
     }
     if (error_code_failure(json, result.failure)) return result;
-    if (!string_member(json, "access_token", result.token) || result.token.empty()) {
+    // The token goes into a URL (and with it into the Referer line): a token
+    // with anything but the characters tokens are made of is no token.
+    if (!string_member(json, "access_token", result.token) || !is_token_text(result.token)) {
         result.token.clear();
         result.failure = unexpected();
         return result;

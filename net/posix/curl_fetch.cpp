@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "net/request_checks.h"
+
 namespace vorbel {
 
 namespace {
@@ -24,9 +26,23 @@ void ensure_curl_initialised() {
     (void)initialised;
 }
 
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+};
+
+// Keeps at most one byte beyond the bound, then stops the transfer: an
+// endless answer costs no more memory than the bound.
 size_t collect_body(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(target);
+    const std::size_t arrived = size * count;
+    const std::size_t room = sink->limit + 1 - sink->body->size();
+    if (arrived < room) {
+        sink->body->append(data, arrived);
+        return arrived;
+    }
+    sink->body->append(data, room);
+    return 0;  // curl ends the transfer with a write error
 }
 
 // Header lines of every answer arrive here, those of followed redirects
@@ -89,6 +105,13 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
         outcome.error = "not a host name";
         return outcome;
     }
+    bool one_line = fits_on_one_line(fetch.path) && fits_on_one_line(fetch.user_agent);
+    for (const std::string& line : fetch.header_lines) one_line = one_line && fits_on_one_line(line);
+    if (!one_line) {
+        outcome.refused = true;
+        outcome.error = "line break in the request";
+        return outcome;
+    }
     ensure_curl_initialised();
     EasyHandle easy(curl_easy_init());
     if (!easy) {
@@ -130,6 +153,8 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     const long stall_seconds = (fetch.timeouts.stall_ms + 999) / 1000;
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall_seconds < 1 ? 1L : stall_seconds);
+    // ...and the deadline its length, however steadily a server trickles.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(fetch.timeouts.deadline_ms));
 
     HeaderList headers;
     for (const std::string& line : fetch.header_lines) {
@@ -157,7 +182,8 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     }
 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &outcome.body);
+    BodySink sink{&outcome.body, fetch.answer_limit};
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collect_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &outcome.raw_headers);
 
@@ -166,6 +192,10 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     outcome.completed = result == CURLE_OK;
     if (!outcome.completed) outcome.error = curl_easy_strerror(result);
     outcome.timed_out = result == CURLE_OPERATION_TIMEDOUT;
+    outcome.refused_answer = result == CURLE_WRITE_ERROR || result == CURLE_UNSUPPORTED_PROTOCOL;
+    // A request given up for a stall or at its deadline counts as failed:
+    // whatever part of the answer had arrived is not handed out.
+    if (result == CURLE_OPERATION_TIMEDOUT) outcome.body.clear();
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 // curl page reader. The whole answer is read into memory before returning.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,21 +21,27 @@ struct CurlFetch {
     std::string body;   // sent with its length when `post`
     bool http_1_0 = false;
     NetTimeouts timeouts;
+    // The transfer ends once more than this many body bytes have arrived;
+    // the body then holds the first answer_limit + 1 of them.
+    std::size_t answer_limit = static_cast<std::size_t>(-1) - 1;
 };
 
 struct CurlOutcome {
-    bool refused = false;     // the request could not be expressed (bad host or port); nothing was sent
+    bool refused = false;     // the request could not be expressed (bad host or port, a line break in the
+                              // path, user agent or a header line); nothing was sent
     bool completed = false;   // the whole answer arrived
     long status = 0;          // status of the final answer, 0 when none arrived
-    std::string body;         // the final answer's body as far as it arrived
+    std::string body;         // the final answer's body as far as it arrived; empty when timed out
     std::string raw_headers;  // status line and header lines of the final answer, each ended by CRLF
     std::string error;        // curl's description when not completed
+    bool refused_answer = false;  // not completed: the body went beyond its bound, or a redirect was refused
     bool timed_out = false;   // not completed because a time limit ran out
 };
 
 // Performs `fetch`: direct connection, redirects followed (from http to
 // http or https, from https to https only), TLS certificates checked against
-// the system store. Never throws.
+// the system store, the whole exchange ended at the deadline and the body
+// at its bound. Never throws.
 CurlOutcome curl_fetch(const CurlFetch& fetch);
 
 // The address curl is given for `fetch`: scheme, host, port and path, with

@@ -17,6 +17,7 @@ Bytes CurlPageReader::read_page(const std::string& url) {
     fetch.header_lines = {"Accept: */*", "Pragma: no-cache"};
     fetch.http_1_0 = true;
     fetch.timeouts = timeouts_;
+    fetch.answer_limit = page_answer_limit;
 
     CurlOutcome outcome = curl_fetch(fetch);
     if (!outcome.completed) return {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/posix/curl_fetch.h"
+#include "net/request_checks.h"
 
 namespace vorbel {
 
@@ -29,6 +30,7 @@ public:
 
     NetFailure failure() const override {
         if (outcome_.completed) return NetFailure::none;
+        if (outcome_.refused_answer) return NetFailure::refused;
         return outcome_.timed_out ? NetFailure::timed_out : NetFailure::no_connection;
     }
 
@@ -54,6 +56,7 @@ std::vector<std::string> split_header_block(std::string_view block) {
 CurlTransport::CurlTransport(NetTimeouts timeouts) : timeouts_(timeouts) {}
 
 std::unique_ptr<HttpExchange> CurlTransport::send(const HttpRequest& request) {
+    if (!header_block_is_clean(request.headers)) return nullptr;
     CurlFetch fetch;
     fetch.https = (request.flags & flag_secure) != 0;
     fetch.host = request.host;
@@ -64,6 +67,7 @@ std::unique_ptr<HttpExchange> CurlTransport::send(const HttpRequest& request) {
     fetch.post = request.verb == "POST";
     if (fetch.post) fetch.body = request.body;
     fetch.timeouts = timeouts_;
+    fetch.answer_limit = request.answer_limit;
 
     CurlOutcome outcome = curl_fetch(fetch);
     if (outcome.refused) return nullptr;

@@ -1,9 +1,9 @@
-// HttpTransport over WinInet: InternetOpenA with the request's user agent
-// and a direct connection, InternetConnectA, HttpOpenRequestA ("HTTP/1.1",
-// the request's flags word), HttpSendRequestA with the header block and the
-// body; the exchange reads with InternetReadFile and answers the header
-// query with HttpQueryInfoA(HTTP_QUERY_RAW_HEADERS_CRLF). Each send owns its
-// three handles; they are closed, request first, when the exchange ends.
+// HttpTransport over WinInet (wininet_fetch): the request's user agent, a
+// direct connection, "HTTP/1.1", the request's flags word, the header block
+// and the body. send() reads the whole answer (within the request's bound
+// and the deadline) with InternetReadFile and the header block with
+// HttpQueryInfoA(HTTP_QUERY_RAW_HEADERS_CRLF); the exchange hands them out.
+// Each hop owns its three handles, closed request first before the next.
 #pragma once
 
 #include "net/net_timeouts.h"
@@ -14,9 +14,10 @@ namespace vorbel {
 class WinInetTransport : public HttpTransport {
 public:
     explicit WinInetTransport(NetTimeouts timeouts = {});
-    // Null when a handle cannot be opened or the port does not fit a port
-    // number; a send that fails (unreachable server, refused certificate)
-    // gives an exchange whose reads deliver nothing.
+    // Null when the port does not fit a port number or the request holds a
+    // line break where it must not; a send that fails (unreachable server,
+    // refused certificate, refused redirect, deadline passed) gives an
+    // exchange whose reads deliver nothing.
     std::unique_ptr<HttpExchange> send(const HttpRequest& request) override;
 
 private:

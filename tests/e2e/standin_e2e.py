@@ -54,7 +54,7 @@ class StandinTestCase(ProgramTestCase):
     def setUp(self):
         super().setUp()
         if not self.standin:
-            self.skipTest("the stand-in server is not running")
+            self.fail("the stand-in server is not running: its port file is missing")
 
 
 # ---------------------------------------------------------------------------

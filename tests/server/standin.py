@@ -48,6 +48,9 @@ Test endpoints:
   /chunked           body sent with chunked transfer coding
   /big?size=N        N bytes of a repeating alphabet
   /slow?seconds=S    waits S seconds (at most 120) before answering "slow"
+  /trickle?bytes=N&interval=S   announces N bytes (at most 1000) and sends
+                     one every S seconds; a client that hangs up ends it
+  /endless           a chunked body that never ends until the client hangs up
 
 Control (never logged):
   POST /_control/config  JSON object merged into the config; knobs:
@@ -410,6 +413,12 @@ class Handler(BaseHTTPRequestHandler):
             size = int(query.get("size", ["4096"])[0])
             data = bytes(ord("a") + i % 26 for i in range(size))
             return "big", (200, data, "application/octet-stream")
+        if path == "/trickle":
+            count = min(int(query.get("bytes", ["100"])[0]), 1000)
+            interval = min(float(query.get("interval", ["1"])[0]), 10)
+            return "trickle", lambda: self.trickle(count, interval)
+        if path == "/endless":
+            return "endless", self.endless
         if path == "/slow":
             seconds = min(float(query.get("seconds", ["5"])[0]), 120)
             return "slow", lambda: (time.sleep(seconds), self.send(200, "slow"))
@@ -530,6 +539,31 @@ class Handler(BaseHTTPRequestHandler):
         for piece in (b"first piece, ", b"second piece, ", b"last piece"):
             self.wfile.write(b"%X\r\n%s\r\n" % (len(piece), piece))
         self.wfile.write(b"0\r\n\r\n")
+
+    def trickle(self, count, interval):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(count))
+        self.end_headers()
+        try:
+            for _ in range(count):
+                self.wfile.write(b"t")
+                self.wfile.flush()
+                time.sleep(interval)
+        except OSError:
+            self.close_connection = True
+
+    def endless(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        piece = b"e" * 65536
+        try:
+            while True:
+                self.wfile.write(b"%X\r\n%s\r\n" % (len(piece), piece))
+        except OSError:
+            self.close_connection = True
 
     def control(self, path, body):
         state = self.server.state

@@ -45,4 +45,13 @@ std::string standin_missing_reason() {
     return std::string("no readable ports.json in ") + dir + ": is the stand-in server running?";
 }
 
+std::string standin_request_log() {
+    const char* dir = std::getenv("VORBEL_STANDIN_DIR");
+    if (!dir || !*dir) return {};
+    std::ifstream file(std::string(dir) + "/requests.jsonl");
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
 }  // namespace vorbel

@@ -20,7 +20,11 @@ struct StandinPorts {
 // ports.json cannot be read.
 std::optional<StandinPorts> standin_ports();
 
-// Why standin_ports() found nothing, for a skip or failure message.
+// Why standin_ports() found nothing, for a failure message.
 std::string standin_missing_reason();
+
+// The server's request log (requests.jsonl) as it stands: one JSON object a
+// line, written before each answer goes out. Empty when it cannot be read.
+std::string standin_request_log();
 
 }  // namespace vorbel

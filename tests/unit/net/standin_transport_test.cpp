@@ -76,7 +76,7 @@ class StandinTransport : public ::testing::Test {
 protected:
     void SetUp() override {
         auto found = standin_ports();
-        if (!found) GTEST_SKIP() << standin_missing_reason();
+        ASSERT_TRUE(found) << standin_missing_reason();
         ports = *found;
     }
 
@@ -91,7 +91,7 @@ protected:
     // Under the sanitizers one TLS request costs about half a second of CPU
     // and eight at once on two cores would overrun the normal 5-second
     // connect limit, which also covers the handshake.
-    const NetTimeouts patient{30000, 30000};
+    const NetTimeouts patient{30000, 30000, 120000};
 };
 
 TEST_F(StandinTransport, RequestGoesOutAsBuilt) {
@@ -259,12 +259,75 @@ TEST_F(StandinTransport, PortBeyondRangeReachesNothing) {
 // A server that accepts the request and then says nothing is given up after
 // the stall limit: the answer is empty although the server would answer later.
 TEST_F(StandinTransport, SilentServerIsGivenUp) {
-    const NetTimeouts short_stall{5000, 1000};
+    const NetTimeouts short_stall{5000, 1000, 60000};
     const std::string url = http_url("/slow?seconds=5");
     auto transport = make_platform_transport(short_stall);
     EXPECT_EQ(web_request(*transport, url, method_get), "") << "transport, url: " << url;
     auto reader = make_platform_page_reader(short_stall);
     EXPECT_EQ(reader->read_page(url), "") << "page reader, url: " << url;
+}
+
+// Answers longer than their use needs are not read beyond the bound and
+// count as failures: an endless answer neither fills the memory nor keeps
+// the caller reading.
+TEST_F(StandinTransport, OversizedAndEndlessAnswersAreRefused) {
+    auto transport = make_platform_transport(patient);
+    const std::string over_the_default = http_url("/big?size=" + std::to_string(default_answer_limit + 1));
+    EXPECT_EQ(web_request(*transport, over_the_default, method_get), "") << over_the_default;
+    EXPECT_EQ(web_request(*transport, http_url("/endless"), method_get), "") << "endless over http";
+    EXPECT_EQ(web_request(*transport, https_url("/endless"), method_get, {}, 0), "") << "endless, no answer needed";
+    EXPECT_EQ(web_request(*transport, http_url("/big?size=5000"), method_get, {}, 4999), "") << "one byte over";
+    EXPECT_EQ(web_request(*transport, http_url("/big?size=5000"), method_get, {}, 5000).size(), 5000u)
+        << "exactly the bound";
+
+    auto reader = make_platform_page_reader(patient);
+    EXPECT_EQ(reader->read_page(https_url("/endless")), "") << "page reader, endless";
+    const std::string over_the_page_bound = http_url("/big?size=" + std::to_string(page_answer_limit + 1));
+    EXPECT_EQ(reader->read_page(over_the_page_bound), "") << over_the_page_bound;
+}
+
+// A server that never goes silent long enough to stall, sending one byte at
+// a time, is given up at the deadline: the caller gets the empty text, not
+// the answer the server would have completed long after.
+TEST_F(StandinTransport, TricklingAnswerEndsAtTheDeadline) {
+    const NetTimeouts short_deadline{30000, 30000, 2000};
+    const std::string url = https_url("/trickle?bytes=40&interval=0.5");
+    auto transport = make_platform_transport(short_deadline);
+    EXPECT_EQ(web_request(*transport, url, method_post), "") << "transport, url: " << url;
+    auto reader = make_platform_page_reader(short_deadline);
+    EXPECT_EQ(reader->read_page(url), "") << "page reader, url: " << url;
+    EXPECT_NE(standin_request_log().find("\"path\": \"/trickle?"), std::string::npos) << "the server was reached";
+}
+
+// A redirect from https to plain http would carry the URL (and its token)
+// and the Referer line in clear: it is refused, and nothing reaches the
+// plain-http port.
+TEST_F(StandinTransport, RedirectFromHttpsToHttpIsRefused) {
+    const std::string leak = "/echo?access_token=24.leak-" + std::to_string(ports.https);
+    const std::string to_http = "http://localhost:" + std::to_string(ports.http) + leak;
+    const std::string to_http_by_ip = "http://127.0.0.1:" + std::to_string(ports.http) + leak;
+    const std::string cases[] = {
+        https_url("/redirect?to=" + to_http),
+        https_url("/redirect?code=307&to=" + to_http),
+        https_url("/redirect?code=301&to=" + to_http_by_ip),
+        // https to https first, then down to http
+        https_url("/redirect?to=/redirect%3Fto%3D" + to_http),
+    };
+    auto transport = make_platform_transport(patient);
+    auto reader = make_platform_page_reader(patient);
+    for (const std::string& url : cases) {
+        EXPECT_EQ(web_request(*transport, url, method_post, "image=secret"), "") << url;
+        EXPECT_EQ(web_request(*transport, url, method_get), "") << url;
+        EXPECT_EQ(reader->read_page(url), "") << "page reader, " << url;
+    }
+    const std::string log = standin_request_log();
+    EXPECT_NE(log.find("\"path\": \"/redirect?"), std::string::npos) << "the redirects were asked for";
+    EXPECT_EQ(log.find("\"path\": \"" + leak), std::string::npos) << "something reached the plain-http port";
+
+    // Redirects that stay on https, or go up from http, are still followed.
+    EXPECT_EQ(web_request(*transport, https_url("/redirect?code=307&to=/status/201"), method_post, "b"),
+              "status 201 body");
+    EXPECT_EQ(reader->read_page(http_url("/redirect?to=" + https_url("/status/202"))), "status 202 body");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace vorbel {
 namespace {
 
-constexpr std::uint32_t plain_flags = flag_reload | flag_need_file | flag_ignore_redirect_to_https;
-constexpr std::uint32_t secure_flags = flag_reload | flag_need_file | flag_secure;
+constexpr std::uint32_t plain_flags = flag_reload | flag_no_cache_write | flag_no_cookies | flag_ignore_redirect_to_https;
+constexpr std::uint32_t secure_flags = flag_reload | flag_no_cache_write | flag_no_cookies | flag_secure;
 
 struct UrlCase {
     std::string url;
@@ -74,8 +74,8 @@ TEST(UrlParts, SplitsUrls) {
 
 TEST(UrlParts, FlagsWordValues) {
     // The values the Windows transport hands on, spelled out once.
-    EXPECT_EQ(request_flags("https://h/"), 0x80800010u);
-    EXPECT_EQ(request_flags("http://h/"), 0x80004010u);
+    EXPECT_EQ(request_flags("https://h/"), 0x84880000u);
+    EXPECT_EQ(request_flags("http://h/"), 0x84084000u);
 }
 
 }  // namespace

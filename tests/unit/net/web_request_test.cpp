@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "net/fake/fake_transport.h"
@@ -44,22 +46,22 @@ TEST(WebRequest, HandsTheTransportTheWholeRequest) {
     const Case cases[] = {
         {"https://AIP.example.com:8443/rest/2.0/ocr/v1/General_Basic?access_token=T", method_post, "image=%51%6B",
          {request_user_agent, "aip.example.com", 8443, "POST", "/rest/2.0/ocr/v1/General_Basic?access_token=T",
-          flag_reload | flag_need_file | flag_secure,
+          flag_reload | flag_no_cache_write | flag_no_cookies | flag_secure,
           request_header_block("https://AIP.example.com:8443/rest/2.0/ocr/v1/General_Basic?access_token=T"),
           "image=%51%6B"}},
         // A POST with an empty body still goes out as a POST with the same block.
         {"https://aip.example.com/oauth/2.0/token?grant_type=client_credentials", method_post, "",
          {request_user_agent, "aip.example.com", 443, "POST", "/oauth/2.0/token?grant_type=client_credentials",
-          flag_reload | flag_need_file | flag_secure,
+          flag_reload | flag_no_cache_write | flag_no_cookies | flag_secure,
           request_header_block("https://aip.example.com/oauth/2.0/token?grant_type=client_credentials"), ""}},
         // A GET never carries a body, whatever the caller passes.
         {"http://count.example.net", method_get, "ignored",
          {request_user_agent, "count.example.net", 80, "GET", "/",
-          flag_reload | flag_need_file | flag_ignore_redirect_to_https,
+          flag_reload | flag_no_cache_write | flag_no_cookies | flag_ignore_redirect_to_https,
           request_header_block("http://count.example.net"), ""}},
         // Any method other than 1 is a GET.
         {"http://h/x", 7, "b",
-         {request_user_agent, "h", 80, "GET", "/x", flag_reload | flag_need_file | flag_ignore_redirect_to_https,
+         {request_user_agent, "h", 80, "GET", "/x", flag_reload | flag_no_cache_write | flag_no_cookies | flag_ignore_redirect_to_https,
           request_header_block("http://h/x"), ""}},
     };
     for (const Case& c : cases) {
@@ -159,6 +161,78 @@ TEST(WebRequest, RefusedTransportGivesTheEmptyText) {
     FakeTransport transport([](const HttpRequest&) { return FakeAnswer{"never seen", plain_headers}; });
     transport.set_refuse(true);
     EXPECT_EQ(web_request(transport, "https://h/x", method_post, "b"), "");
+}
+
+// A server that never stops sending: the exchange hands out pieces for ever
+// and counts what it delivered.
+class EndlessTransport : public HttpTransport {
+public:
+    std::unique_ptr<HttpExchange> send(const HttpRequest& request) override {
+        limit_seen = request.answer_limit;
+        return std::make_unique<Exchange>(delivered);
+    }
+    std::size_t delivered = 0;
+    std::size_t limit_seen = 0;
+
+private:
+    class Exchange : public HttpExchange {
+    public:
+        explicit Exchange(std::size_t& delivered) : delivered_(delivered) {}
+        std::size_t read(char* buffer, std::size_t capacity) override {
+            std::fill(buffer, buffer + capacity, 'x');
+            delivered_ += capacity;
+            return capacity;
+        }
+        std::string raw_headers(std::size_t) override { return plain_headers; }
+
+    private:
+        std::size_t& delivered_;
+    };
+};
+
+TEST(WebRequest, EndlessAnswerIsCutAtTheBoundAndRefused) {
+    struct Case {
+        std::string name;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"default bound", default_answer_limit},
+        {"an answer nobody needs", 0},
+        {"a bound inside a piece", 1500},
+    };
+    for (const Case& c : cases) {
+        EndlessTransport transport;
+        EXPECT_EQ(web_request(transport, "http://h/", method_get, {}, c.limit), "") << c.name;
+        EXPECT_EQ(transport.limit_seen, c.limit) << c.name;
+        EXPECT_LE(transport.delivered, c.limit + read_piece_size) << c.name;
+    }
+}
+
+TEST(WebRequest, AnswerOfExactlyTheBoundIsKept) {
+    const std::string body(3000, 'b');
+    FakeTransport transport([&](const HttpRequest&) { return FakeAnswer{body, plain_headers}; });
+    EXPECT_EQ(web_request(transport, "http://h/", method_get, {}, body.size()), body);
+    EXPECT_EQ(web_request(transport, "http://h/", method_get, {}, body.size() - 1), "");
+}
+
+// A URL that would break the request line or start a header line of its own
+// (a token "tok\r\nX-Injected: yes" in the query) sends nothing at all.
+TEST(WebRequest, UrlWithControlBytesSendsNothing) {
+    const std::string urls[] = {
+        "https://h/rest?access_token=tok\r\nX-Injected: yes",
+        "https://h/rest?access_token=tok\nX-Injected: yes",
+        "https://h/rest?access_token=tok\rX",
+        std::string("https://h/rest?access_token=tok") + std::string(1, '\0') + "x",
+        "https://h/rest?access_token=tok\x7F",
+        "https://h/rest?access_token=tok\tx",
+    };
+    for (const std::string& url : urls) {
+        FakeTransport transport([](const HttpRequest&) { return FakeAnswer{"answered", plain_headers}; });
+        EXPECT_EQ(web_request(transport, url, method_post, "image=x"), "") << url;
+        EXPECT_TRUE(transport.requests().empty()) << url;
+    }
+    FakeTransport transport([](const HttpRequest&) { return FakeAnswer{"answered", plain_headers}; });
+    EXPECT_EQ(web_request(transport, "https://h/rest?access_token=24.a-b_C", method_post, "x"), "answered");
 }
 
 }  // namespace

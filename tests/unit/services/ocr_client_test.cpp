@@ -50,6 +50,12 @@ TEST(FetchOcrToken, ReadsTheTokenAsJson) {
         {"session_key elsewhere or missing", "{\"expires_in\":2592000,\"access_token\":\"24.abc\"}", "24.abc"},
         {"error answer", "{\"error\":\"invalid_client\",\"error_description\":\"unknown client id\"}", ""},
         {"empty answer", "", ""},
+        // A token goes into a URL and the Referer line: only the characters
+        // tokens are made of are accepted.
+        {"blanks and escapes are no token", "{\"access_token\":\" 24.a\\/b \",\"session_key\":\"k\"}", ""},
+        {"an injected header line is no token", "{\"access_token\":\"tok\\r\\nX-Injected: yes\"}", ""},
+        {"URL characters are no token", "{\"access_token\":\"tok&client_secret=x\"}", ""},
+        {"letters, digits, dot, minus and underscore", "{\"access_token\":\"24.Ab-9_z.1\"}", "24.Ab-9_z.1"},
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {

@@ -43,8 +43,13 @@ TEST(TokenAnswer, ReadsTheTokenAndItsLifetimeWhateverTheLayout) {
         {"no lifetime", "{\"access_token\":\"24.abc\"}", "24.abc", 0, FailureKind::none, ""},
         {"lifetime not a number", "{\"access_token\":\"24.abc\",\"expires_in\":\"soon\"}", "24.abc", 0,
          FailureKind::none, ""},
-        {"escapes decoded", "{\"access_token\":\"24.a\\/b\\\\c\\\"d\\u0041\"}", "24.a/b\\c\"dA", 0, FailureKind::none,
-         ""},
+        {"escapes decoded", "{\"access_token\":\"24.a\\u0041-\\u005f\"}", "24.aA-_", 0, FailureKind::none, ""},
+        // The token goes into a URL: characters other than those of tokens
+        // (here a slash, a backslash, a quote, a line break) make it no token.
+        {"escapes giving other characters", "{\"access_token\":\"24.a\\/b\\\\c\\\"d\"}", "", 0,
+         FailureKind::unexpected_answer, ""},
+        {"injected header line", "{\"access_token\":\"tok\\r\\nX-Injected: yes\"}", "", 0,
+         FailureKind::unexpected_answer, ""},
         {"upper-case key is another key", "{\"ACCESS_TOKEN\":\"24.abc\"}", "", 0, FailureKind::unexpected_answer, ""},
         {"token not a text", "{\"access_token\":24}", "", 0, FailureKind::unexpected_answer, ""},
         {"empty token", "{\"access_token\":\"\"}", "", 0, FailureKind::unexpected_answer, ""},
