@@ -35,21 +35,22 @@ struct Application::Parts final : MainWindowServices, CaptureServices {
     // The update check first, then the visit counter, each on its own thread.
     void start_background_tasks() override {
         Platform* p = &platform;
-        p->start_thread([p] {
+        start_worker(p->start_thread, [p] {
             check_update(
                 *p->page_reader, p->endpoints, [p](const Text& message) { p->toolkit->message_box(message); },
                 *p->browser);
         });
-        p->start_thread([p] { count_visit(*p->transport, p->endpoints); });
+        start_worker(p->start_thread, [p] { count_visit(*p->transport, p->endpoints); });
     }
 
     // What capture_window asks for.
     void prefetch_access_token() override { context.accurate_tokens->prefetch(); }
     int quota_left(int mode) override { return settings.quota_left(mode); }
     void charge_quota(int mode) override { settings.charge_quota(mode); }
-    void start_recognition(RecognitionJob job) override {
+    bool start_recognition(RecognitionJob job) override {
         // The worker gets its own copy of the context and of the job.
-        platform.start_thread([context = context, job = std::move(job)] { run_recognition(context, job); });
+        return start_worker(platform.start_thread,
+                            [context = context, job = std::move(job)] { run_recognition(context, job); });
     }
     void show_main_window() override { platform.toolkit->set_visible(main_window.window(), "", true); }
     int recognition_mode() override { return main_window.recognition_mode(); }

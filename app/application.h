@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/worker.h"
 #include "net/endpoints.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
@@ -24,8 +25,9 @@ struct Platform {
     HttpTransport* transport = nullptr;
     PageReader* page_reader = nullptr;
     Browser* browser = nullptr;
-    // Runs a routine on a new thread that is never waited for.
-    std::function<void(std::function<void()>)> start_thread;
+    // Runs a routine on a new thread that is never waited for; false when
+    // no thread could be started.
+    ThreadStarter start_thread;
     Endpoints endpoints;
     // The offline recognizer, shared by every offline recognition, and its
     // model file (beside the program), named in the messages about it.

@@ -152,7 +152,9 @@ void CaptureWindow::recognize() {
     // The panel goes to the monitor of the release corner, as the toolbar did.
     job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_, area_,
                                                WindowPoint{state_.select_x2, state_.select_y2});
-    services_.start_recognition(std::move(job));
+    // A recognition that never started is not charged.
+    if (!services_.start_recognition(std::move(job))) return;
+    services_.charge_quota(current_mode);
 }
 
 void CaptureWindow::close() { toolkit_.destroy_window(self_); }

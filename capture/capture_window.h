@@ -22,10 +22,12 @@ public:
     virtual void prefetch_access_token() = 0;
     // Recognitions left today for the mode.
     virtual int quota_left(int mode) = 0;
-    // Takes one recognition off the mode's count; done before the worker starts.
+    // Takes one recognition off the mode's count; done once its worker has
+    // started (the worker never reads the count).
     virtual void charge_quota(int mode) = 0;
-    // Starts the worker of `job.mode` on a thread of its own, not waited for.
-    virtual void start_recognition(RecognitionJob job) = 0;
+    // Starts the worker of `job.mode` on a thread of its own, not waited for;
+    // false when no thread could be started.
+    virtual bool start_recognition(RecognitionJob job) = 0;
     // Makes main_window visible again.
     virtual void show_main_window() = 0;
     // The mode chosen in main_window: mode_none or a mode with an engine.

@@ -36,8 +36,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform.start_thread = [](std::function<void()> routine) {
         try {
             std::thread(std::move(routine)).detach();
+            return true;
         } catch (...) {
-            // No thread to be had: the routine's work is lost, the program goes on.
+            return false;  // no thread to be had: the caller is told, the program goes on
         }
     };
     platform.endpoints = vorbel::Endpoints::from_environment();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -78,7 +79,11 @@ protected:
         platform.transport = &transport;
         platform.page_reader = &pages;
         platform.browser = &browser;
-        platform.start_thread = [this](std::function<void()> routine) { threads.start(std::move(routine)); };
+        platform.start_thread = [this](std::function<void()> routine) {
+            if (!threads_available) return false;
+            threads.start(std::move(routine));
+            return true;
+        };
         platform.endpoints = Endpoints::defaults();
         toolkit.next_screenshot = test::build_bmp(1920, 1080);
     }
@@ -110,6 +115,7 @@ protected:
         return found;
     }
 
+    bool threads_available = true;
     Threads threads;  // declared first: joined last, after everything it uses is still alive
     FakeToolkit toolkit;
     MemoryProfileStore store;
@@ -193,6 +199,47 @@ TEST_F(ApplicationFlow, WorkerOutlivingItsWindowChangesNothing) {
     EXPECT_TRUE(requests_to("/api/trans").empty()) << "a worker whose panel is gone stops before translating";
     EXPECT_EQ(store.read(config_file, "config", "fr1"), "9");
     EXPECT_TRUE(toolkit.visible(main, ""));
+    app.finish();
+}
+
+TEST_F(ApplicationFlow, NoWorkerThreadMeansNoCharge) {
+    Application app(platform);
+    const WindowId main = app.start();
+    run_until_workers_end();
+    threads_available = false;
+    toolkit.click(main, recognize_button);
+    const WindowId capture = toolkit.find_window(cw::window);
+    ASSERT_NE(capture, no_window);
+    drag(capture, 100, 100, 300, 250);
+    toolkit.click(capture, cw::recognize_button);
+    EXPECT_EQ(store.read(config_file, "config", "fr0"), "50");
+    EXPECT_TRUE(requests_to("/rest/2.0/ocr/").empty());
+    app.finish();
+}
+
+// Whatever a worker meets (here the memory for an answer running out), it
+// ends that worker only: the program, its windows and later workers go on.
+TEST_F(ApplicationFlow, FailingWorkerEndsOnlyItself) {
+    Application app(platform);
+    const WindowId main = app.start();
+    run_until_workers_end();
+    toolkit.click(main, recognize_button);
+    const WindowId capture = toolkit.find_window(cw::window);
+    ASSERT_NE(capture, no_window);
+
+    transport.set_responder([](const HttpRequest&) -> FakeAnswer { throw std::bad_alloc(); });
+    drag(capture, 100, 100, 300, 250);
+    toolkit.click(capture, cw::recognize_button);
+    run_until_workers_end();
+    EXPECT_EQ(toolkit.text(capture, cw::result_text), "");
+
+    transport.set_responder(stand_in);
+    toolkit.click(capture, cw::cancel_button);
+    drag(capture, 100, 100, 300, 250);
+    toolkit.click(capture, cw::recognize_button);
+    run_until_workers_end();
+    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hellobigworld\r\n\xC4\xE3\xBA\xC3");  // 你好
+    EXPECT_EQ(store.read(config_file, "config", "fr0"), "48");
     app.finish();
 }
 

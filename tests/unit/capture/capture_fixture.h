@@ -21,6 +21,7 @@ struct RecordedServices final : CaptureServices {
     std::vector<RecognitionJob> jobs;
     int main_window_shown = 0;
     std::function<void()> on_token_request;
+    bool thread_available = true;  // false: no worker thread can be started
 
     void prefetch_access_token() override {
         if (on_token_request) on_token_request();
@@ -31,7 +32,11 @@ struct RecordedServices final : CaptureServices {
         charges.push_back(m);
         --quota[m];
     }
-    void start_recognition(RecognitionJob job) override { jobs.push_back(std::move(job)); }
+    bool start_recognition(RecognitionJob job) override {
+        if (!thread_available) return false;
+        jobs.push_back(std::move(job));
+        return true;
+    }
     void show_main_window() override { ++main_window_shown; }
     int recognition_mode() override { return mode; }
 };

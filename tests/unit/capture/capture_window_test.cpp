@@ -359,6 +359,21 @@ TEST(CaptureWindow, TheOfflineModeNeitherFetchesATokenNorReadsOrChargesACount) {
     EXPECT_TRUE(f.toolkit.message_boxes.empty());
 }
 
+// A recognition whose worker thread cannot be started never runs, so the
+// user is not charged for it.
+TEST(CaptureWindow, WorkerThatCannotStartChargesNothing) {
+    for (const int mode : {mode_normal, mode_accurate}) {
+        CaptureFixture f;
+        f.recorded.mode = mode;
+        f.recorded.thread_available = false;
+        f.open();
+        f.drag(10, 10, 50, 50);
+        f.click(recognize_button);
+        EXPECT_TRUE(f.recorded.jobs.empty()) << mode;
+        EXPECT_TRUE(f.recorded.charges.empty()) << mode;
+    }
+}
+
 TEST(CaptureWindow, LastRecognitionOfTheDayUsesTheCountUp) {
     CaptureFixture f;
     f.recorded.quota[mode_normal] = 1;
