@@ -23,11 +23,16 @@ struct Application::Parts final : MainWindowServices, CaptureServices {
           context{*p.transport,
                   platform.endpoints,
                   random_between,
-                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, p.start_thread),
-                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, p.start_thread),
+                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, guarded_start(p)),
+                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, guarded_start(p)),
                   p.text_reader,
                   p.model_path},
           main_window(*p.toolkit, settings, *this) {}
+
+    // Starts token prefetches behind the same guard as every other worker.
+    static std::function<void(std::function<void()>)> guarded_start(Platform& p) {
+        return [start = p.start_thread](std::function<void()> routine) { start_worker(start, std::move(routine)); };
+    }
 
     // What main_window asks for.
     void open_capture_window() override { vorbel::open_capture_window(*platform.toolkit, capture, *this); }

@@ -37,7 +37,14 @@ struct TokenSource::State {
     // have been set by the caller.
     TokenResult fetch_now(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
-        const TokenAnswer answer = fetch ? fetch() : TokenAnswer{};
+        TokenAnswer answer;
+        try {
+            if (fetch) answer = fetch();
+        } catch (...) {
+            // A fetch that fails this way must still end as a fetch: those
+            // waiting for it would otherwise wait for ever.
+            answer = TokenAnswer{};
+        }
         const auto fetched_at = now();
         lock.lock();
         latest = TokenResult{answer.token, answer.failure};

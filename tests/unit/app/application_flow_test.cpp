@@ -238,7 +238,7 @@ TEST_F(ApplicationFlow, FailingWorkerEndsOnlyItself) {
     drag(capture, 100, 100, 300, 250);
     toolkit.click(capture, cw::recognize_button);
     run_until_workers_end();
-    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hellobigworld\r\n\xC4\xE3\xBA\xC3");  // 你好
+    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
     EXPECT_EQ(store.read(config_file, "config", "fr0"), "48");
     app.finish();
 }
