@@ -19,7 +19,7 @@ namespace vorbel {
 struct Application::Parts final : MainWindowServices, CaptureServices {
     explicit Parts(Platform& p)
         : platform(p),
-          settings(*p.profile, *p.clock),
+          settings(*p.profile, *p.clock, [&p] { p.toolkit->message_box(settings_unsaved_message); }),
           context{*p.transport,
                   platform.endpoints,
                   random_between,

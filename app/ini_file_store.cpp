@@ -20,15 +20,43 @@ Text IniFileStore::read(const Text& file, const Text& section, const Text& key) 
 }
 
 bool IniFileStore::write(const Text& file, const Text& section, const Text& key, const Text& value) {
-    const FileContent content = read_whole_file(file);
-    // Writing over a file we could not read would lose whatever it holds.
-    if (content.state == FileContent::State::unreadable) return false;
-    const auto updated = ini_with_value(content.bytes, section, key, value);
-    if (!updated) return false;
-    if (content.state == FileContent::State::present && *updated == content.bytes) return true;
-    return replace_whole_file(file, *updated);
+    bool written = false;
+    locked(file, [&] {
+        const FileContent content = read_whole_file(file);
+        // Writing over a file we could not read would lose whatever it holds.
+        if (content.state == FileContent::State::unreadable) return;
+        const auto updated = ini_with_value(content.bytes, section, key, value);
+        if (!updated) return;
+        written = (content.state == FileContent::State::present && *updated == content.bytes) ||
+                  replace_whole_file(file, *updated);
+    });
+    return written;
 }
 
 bool IniFileStore::set_hidden(const Text& file) { return make_file_hidden(file); }
+
+bool IniFileStore::unreadable(const Text& file) {
+    return read_whole_file(file).state == FileContent::State::unreadable;
+}
+
+bool IniFileStore::rename(const Text& file, const Text& new_name) { return move_file_over(file, new_name); }
+
+void IniFileStore::locked(const Text& file, const std::function<void()>& update) {
+    if (lock_depth_ > 0) {
+        update();
+        return;
+    }
+    // Without a lock (a folder that takes no new file) the update still
+    // runs: the single-instance guard keeps this program's own runs apart.
+    const FileLock lock = lock_settings_file(file);
+    ++lock_depth_;
+    try {
+        update();
+    } catch (...) {
+        --lock_depth_;
+        throw;
+    }
+    --lock_depth_;
+}
 
 }  // namespace vorbel

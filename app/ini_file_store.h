@@ -32,12 +32,19 @@ public:
     // False when the file exists but cannot be read, when the names or the
     // value would break the file's lines (see ini_with_value), or when the
     // new content cannot be put in place; the file then keeps its old
-    // content. Writing the value a key already has changes nothing.
+    // content. Writing the value a key already has changes nothing. The
+    // read and the replacement run under locked().
     bool write(const Text& file, const Text& section, const Text& key, const Text& value) override;
     bool set_hidden(const Text& file) override;
+    bool unreadable(const Text& file) override;
+    bool rename(const Text& file, const Text& new_name) override;
+    // Locks a lock file beside `file` (see lock_settings_file); a nested
+    // call runs under the lock already held.
+    void locked(const Text& file, const std::function<void()>& update) override;
 
 private:
     Text program_dir_;
+    int lock_depth_ = 0;
 };
 
 }  // namespace vorbel

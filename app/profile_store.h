@@ -1,6 +1,7 @@
 // Storage of the settings file: INI values read and written one at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "text/text_types.h"
@@ -22,6 +23,15 @@ public:
     virtual bool write(const Text& file, const Text& section, const Text& key, const Text& value) = 0;
     // Makes the hidden attribute the file's only attribute. False on failure.
     virtual bool set_hidden(const Text& file) = 0;
+    // True when the file exists but cannot be read as a settings file: no
+    // read access, or far larger than one.
+    virtual bool unreadable(const Text& file) = 0;
+    // Gives the file the name `new_name`, replacing a file of that name.
+    // False when it cannot.
+    virtual bool rename(const Text& file, const Text& new_name) = 0;
+    // Runs `update` while the file is locked against the read-modify-writes
+    // of other programs (and other instances of this one). Calls may nest.
+    virtual void locked(const Text& file, const std::function<void()>& update) = 0;
 };
 
 }  // namespace vorbel

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "app/texts.h"
 #include "text/cp936_scan.h"
@@ -57,7 +58,8 @@ Text day_text_from(std::string_view date_time) {
     return Text(date_time.substr(0, pos)) + day_mark;
 }
 
-Settings::Settings(ProfileStore& store, Clock& clock) : store_(store), clock_(clock) {}
+Settings::Settings(ProfileStore& store, Clock& clock, std::function<void()> report_unsaved)
+    : store_(store), clock_(clock), report_unsaved_(std::move(report_unsaved)) {}
 
 Text Settings::settings_path() const { return store_.program_dir() + "\\config.ini"; }
 
@@ -70,6 +72,15 @@ void Settings::reset_quota() const {
 }
 
 DayStart Settings::start_day() const {
+    DayStart result;
+    const Text path = settings_path();
+    // Kept beside the new file, so nothing of the old one is lost.
+    if (store_.unreadable(path)) store_.rename(path, path + ".bad");
+    store_.locked(path, [&] { result = start_day_locked(); });
+    return result;
+}
+
+DayStart Settings::start_day_locked() const {
     DayStart result;
     result.option = read(key_option);
     if (result.option.empty()) {
@@ -101,9 +112,11 @@ Text Settings::quota_text(std::int32_t mode) const {
 void Settings::charge_quota(std::int32_t mode) const {
     const char* key = count_key(mode);
     if (!key) return;
-    const std::int32_t left = count_from_text(read(key));
-    const std::int32_t charged = left == std::numeric_limits<std::int32_t>::min() ? left : left - 1;
-    write(key, std::to_string(charged));
+    store_.locked(settings_path(), [&] {
+        const std::int32_t left = count_from_text(read(key));
+        const std::int32_t charged = left == std::numeric_limits<std::int32_t>::min() ? left : left - 1;
+        write(key, std::to_string(charged));
+    });
 }
 
 void Settings::save_option(std::int32_t mode) const {
@@ -114,12 +127,24 @@ void Settings::save_option(std::int32_t mode) const {
 
 void Settings::hide_settings_file() const { store_.set_hidden(settings_path()); }
 
-Text Settings::read(const char* key) const { return store_.read(settings_path(), section, key); }
+Text Settings::read(const char* key) const {
+    const auto unsaved = unsaved_.find(key);
+    if (unsaved != unsaved_.end()) return unsaved->second;
+    return store_.read(settings_path(), section, key);
+}
 
-// A failed write keeps the old file, which is all the quota rules need: the
-// next read simply sees the old value.
+// A failed write keeps the old file; the value lives on in memory, so the
+// day's counts go on from it instead of from yesterday's file.
 void Settings::write(const char* key, const Text& value) const {
-    store_.write(settings_path(), section, key, value);
+    if (store_.write(settings_path(), section, key, value)) {
+        unsaved_.erase(key);
+        return;
+    }
+    unsaved_[key] = value;
+    if (!unsaved_reported_) {
+        unsaved_reported_ = true;
+        if (report_unsaved_) report_unsaved_();
+    }
 }
 
 }  // namespace vorbel

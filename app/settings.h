@@ -3,12 +3,17 @@
 // config.ini beside the program holds, in section "config": "option" (the
 // mode chosen last), "date" (the day of the last refill), "fr0" and "fr1"
 // (normal and accurate recognitions left today). Every operation reads the
-// file afresh, so the file is the only record of the quota; none of them
-// reports failure: an unreadable file reads as empty values and a failed
-// write leaves the old content.
+// file afresh, so the file is the record of the quota. A file that cannot be
+// read (no read access, far too large) is set aside as "config.ini.bad" at
+// start-up and a new one is written. When a value cannot be saved (a
+// read-only file), it is kept in memory for the rest of the run, reads give
+// it from there, and the user is told once.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "app/clock.h"
@@ -20,6 +25,11 @@ namespace vorbel {
 
 inline constexpr std::int32_t daily_normal_allowance = 50;
 inline constexpr std::int32_t daily_accurate_allowance = 10;
+
+// Told once when a value cannot be saved: 无法保存设置文件 config.ini，今天的剩余次数只记在内存中。
+inline constexpr const char* settings_unsaved_message =
+    "\xCE\xDE\xB7\xA8\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3\xCE\xC4\xBC\xFE config.ini\xA3\xAC\xBD\xF1\xCC\xEC\xB5\xC4"
+    "\xCA\xA3\xD3\xE0\xB4\xCE\xCA\xFD\xD6\xBB\xBC\xC7\xD4\xDA\xC4\xDA\xB4\xE6\xD6\xD0\xA1\xA3";
 
 enum class DayOutcome { first_start, new_day, same_day };
 
@@ -41,8 +51,9 @@ Text day_text_from(std::string_view date_time);
 
 class Settings {
 public:
-    // Both must outlive the Settings.
-    Settings(ProfileStore& store, Clock& clock);
+    // Both must outlive the Settings. `report_unsaved` runs once, at the
+    // first value that cannot be saved.
+    Settings(ProfileStore& store, Clock& clock, std::function<void()> report_unsaved = {});
 
     // The program's folder followed by "\config.ini".
     Text settings_path() const;
@@ -52,7 +63,8 @@ public:
     void reset_quota() const;
     // The once-a-day refill at start-up: refills and records today when
     // "option" is empty (first start) or "date" differs from today (new
-    // day); writes nothing on the same day.
+    // day); writes nothing on the same day. An unreadable file is first set
+    // aside as settings_path() + ".bad", so the start is a first start.
     DayStart start_day() const;
     // The mode's stored count as a number; 0 for modes other than 1 and 2.
     std::int32_t quota_left(std::int32_t mode) const;
@@ -68,11 +80,16 @@ public:
     void hide_settings_file() const;
 
 private:
+    DayStart start_day_locked() const;
     Text read(const char* key) const;
     void write(const char* key, const Text& value) const;
 
     ProfileStore& store_;
     Clock& clock_;
+    std::function<void()> report_unsaved_;
+    // Values that could not be saved, by key; user-interface thread only.
+    mutable std::map<std::string, Text> unsaved_;
+    mutable bool unsaved_reported_ = false;
 };
 
 }  // namespace vorbel

@@ -26,6 +26,13 @@ public:
     bool write(const Text& file, const Text& section, const Text& key, const Text& value) override;
     // Records the file as hidden; false for a file that does not exist.
     bool set_hidden(const Text& file) override;
+    // True for the files named in unreadable_files.
+    bool unreadable(const Text& file) override { return unreadable_files.count(file) != 0; }
+    // Moves the text (and the unreadable mark); false for a missing file or
+    // while fail_writes is set.
+    bool rename(const Text& file, const Text& new_name) override;
+    // Runs `update`, counting the depth so that tests can see what ran locked.
+    void locked(const Text& file, const std::function<void()>& update) override;
 
     // --- Test controls ---
     // The file's whole text; empty when it does not exist.
@@ -36,6 +43,9 @@ public:
 
     bool fail_writes = false;
     std::vector<Write> writes;
+    std::set<Text> unreadable_files;
+    int lock_depth = 0;
+    std::vector<bool> writes_locked;  // per write: whether it ran inside locked()
 
 private:
     Text program_dir_;

@@ -2,10 +2,14 @@
 // in which a 0x5C byte is always a backslash) and there is no hidden
 // attribute.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <utility>
 #include <string>
 
 #include "app/ini_file_store.h"
@@ -88,15 +92,16 @@ FileContent read_whole_file(const Text& path) {
 }
 
 bool replace_whole_file(const Text& path, std::string_view content) {
+    static std::atomic<unsigned long> count{0};
     const std::string target = native_path(path);
-    const std::string temporary = target + ".tmp";
+    // A name no other program or earlier write uses: the process and a count.
+    const std::string temporary = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".tmp";
     mode_t mode = 0644;
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
 
     // O_EXCL: never write through a link or into a file someone else holds
-    // open under that name; a stale temporary from a crash is removed first.
-    ::unlink(temporary.c_str());
+    // open under that name.
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!file.valid()) return false;
     const bool written = write_all(file.get(), content) && ::fchmod(file.get(), mode) == 0 &&
@@ -106,6 +111,34 @@ bool replace_whole_file(const Text& path, std::string_view content) {
         return false;
     }
     return true;
+}
+
+bool move_file_over(const Text& path, const Text& new_path) {
+    return ::rename(native_path(path).c_str(), native_path(new_path).c_str()) == 0;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+FileLock::~FileLock() {
+    if (!handle_) return;
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(handle_)) - 1;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+}
+
+FileLock lock_settings_file(const Text& path) {
+    FileLock lock;
+    const int fd = ::open((native_path(path) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return lock;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return lock;
+        }
+    }
+    // Stored one above the descriptor, so that descriptor 0 is not "none".
+    lock.handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
+    return lock;
 }
 
 bool make_file_hidden(const Text& path) {

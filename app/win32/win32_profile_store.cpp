@@ -5,7 +5,9 @@
 // whatever the system's ANSI code page is.
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <utility>
 
 #include "app/ini_file_store.h"
 #include "app/platform_app.h"
@@ -53,8 +55,6 @@ bool write_all(HANDLE file, std::string_view content) {
 
 constexpr DWORD attributes_that_block_replacing = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-}  // namespace
-
 FileContent read_whole_file(const Text& path) {
     FileContent content;
     // Share everything: reading must not fail because another program (an
@@ -91,18 +91,24 @@ FileContent read_whole_file(const Text& path) {
     return content;
 }
 
+// A name no other program or earlier write uses: the process and a count.
+std::wstring temporary_name(const std::wstring& target) {
+    static std::atomic<unsigned long> count{0};
+    return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count) + L".tmp";
+}
+
+}  // namespace
+
 bool replace_whole_file(const Text& path, std::string_view content) {
     const std::wstring target = wide_path(path);
-    const std::wstring temporary = target + L".tmp";
+    const std::wstring temporary = temporary_name(target);
     const DWORD old_attributes = GetFileAttributesW(target.c_str());
     const bool existed = old_attributes != INVALID_FILE_ATTRIBUTES;
     // A read-only settings file stays as the user locked it, as with the
     // system's own INI functions.
     if (existed && (old_attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
 
-    // A stale temporary from an interrupted run is removed first. CREATE_NEW
-    // then guarantees we write a file of our own, not one someone else holds.
-    DeleteFileW(temporary.c_str());
+    // CREATE_NEW guarantees we write a file of our own, not one someone else holds.
     Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
@@ -122,6 +128,38 @@ bool replace_whole_file(const Text& path, std::string_view content) {
     if (!moved) DeleteFileW(temporary.c_str());
     if (existed && (moved || clear_first)) SetFileAttributesW(target.c_str(), old_attributes);
     return moved;
+}
+
+bool move_file_over(const Text& path, const Text& new_path) {
+    const std::wstring from = wide_path(path);
+    const std::wstring to = wide_path(new_path);
+    // A read-only or hidden file of the new name would refuse to be replaced.
+    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+FileLock::~FileLock() {
+    if (!handle_) return;
+    OVERLAPPED at{};
+    UnlockFileEx(handle_, 0, 1, 0, &at);
+    CloseHandle(handle_);
+}
+
+FileLock lock_settings_file(const Text& path) {
+    FileLock lock;
+    HANDLE file = CreateFileW((wide_path(path) + L".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lock;
+    OVERLAPPED at{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+        CloseHandle(file);
+        return lock;
+    }
+    lock.handle_ = file;
+    return lock;
 }
 
 bool make_file_hidden(const Text& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/fake/fake_clock.h"
+#include "app/settings.h"
 #include "app/settings_file_io.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,7 +45,8 @@ TEST_F(IniFileStoreFixture, WritesCreateTheFileInKeyOrder) {
     EXPECT_EQ(read_file(native), "[config]\r\noption=2\r\nfr0=50\r\n");
     EXPECT_EQ(store.read(file, "config", "option"), "2");
     EXPECT_EQ(store.read(file, "CONFIG", "FR0"), "50");
-    EXPECT_EQ(folder_listing(), std::vector<std::string>{"config.ini"});
+    // Beside it only the lock file that guards each read-modify-write.
+    EXPECT_EQ(folder_listing(), (std::vector<std::string>{"config.ini", "config.ini.lock"}));
 }
 
 TEST_F(IniFileStoreFixture, MissingFileSectionOrKeyReadsEmpty) {
@@ -63,17 +66,6 @@ TEST_F(IniFileStoreFixture, ValuesAreReadThroughTheBuffer) {
     }
 }
 
-TEST_F(IniFileStoreFixture, FailedWriteLeavesTheOldFile) {
-    const std::string before = "[config]\r\noption=1\r\nfr0=50\r\n";
-    ASSERT_TRUE(write_file(native, before));
-    // A folder where the temporary file must go makes the write fail
-    // before the file is touched.
-    std::filesystem::create_directory(dir / "config.ini.tmp");
-    EXPECT_FALSE(store.write(file, "config", "fr0", "49"));
-    EXPECT_EQ(read_file(native), before);
-    EXPECT_EQ(store.read(file, "config", "fr0"), "50");
-}
-
 TEST_F(IniFileStoreFixture, RefusedValueLeavesTheOldFile) {
     const std::string before = "[config]\r\nfr0=50\r\n";
     ASSERT_TRUE(write_file(native, before));
@@ -81,11 +73,29 @@ TEST_F(IniFileStoreFixture, RefusedValueLeavesTheOldFile) {
     EXPECT_EQ(read_file(native), before);
 }
 
-TEST_F(IniFileStoreFixture, StaleTemporaryIsReplaced) {
-    ASSERT_TRUE(write_file(dir / "config.ini.tmp", "left over from a crash"));
+// Each write has a temporary name of its own: a file under a name another
+// program could be writing is neither used nor removed.
+TEST_F(IniFileStoreFixture, OthersTemporaryFilesAreLeftAlone) {
+    ASSERT_TRUE(write_file(dir / "config.ini.tmp", "another program's update"));
     ASSERT_TRUE(store.write(file, "config", "option", "1"));
-    EXPECT_EQ(read_file(native), "[config]\r\noption=1\r\n");
-    EXPECT_EQ(folder_listing(), std::vector<std::string>{"config.ini"});
+    ASSERT_TRUE(store.write(file, "config", "fr0", "50"));
+    EXPECT_EQ(read_file(native), "[config]\r\noption=1\r\nfr0=50\r\n");
+    EXPECT_EQ(read_file(dir / "config.ini.tmp"), "another program's update");
+    EXPECT_EQ(folder_listing(), (std::vector<std::string>{"config.ini", "config.ini.lock", "config.ini.tmp"}));
+}
+
+// A 5 MB config.ini (more than a settings file ever holds) is not read; the
+// next start sets it aside whole as config.ini.bad and writes a new file.
+TEST_F(IniFileStoreFixture, OversizedFileIsKeptAsBadAndReplacedAtStart) {
+    const std::string huge = "[config]\r\noption=2\r\nfr0=0\r\n" + std::string(5 * 1024 * 1024, ';');
+    ASSERT_TRUE(write_file(native, huge));
+    FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+    Settings settings{store, clock};
+    EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start);
+    EXPECT_EQ(read_file(native),
+              "[config]\r\noption=1\r\nfr0=50\r\nfr1=10\r\ndate=2019\xC4\xEA" "3\xD4\xC2" "7\xC8\xD5\r\n");
+    EXPECT_EQ(read_file(dir / "config.ini.bad"), huge);
+    EXPECT_EQ(settings.quota_left(mode_normal), 50);
 }
 
 TEST_F(IniFileStoreFixture, UnreadableFileIsNeitherReadNorOverwritten) {

@@ -96,13 +96,54 @@ TEST_F(SettingsFixture, FirstStartWritesInOrder) {
     EXPECT_EQ(store.writes, want);
 }
 
-TEST_F(SettingsFixture, FailedWritesAreAbsorbed) {
+// A file that cannot be written (read-only, from an earlier day) keeps its
+// content; the day goes on from memory, and the user is told once.
+TEST(SettingsUnsaved, DayGoesOnFromMemoryAndIsReportedOnce) {
+    MemoryProfileStore store;
+    FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+    int reported = 0;
+    Settings settings{store, clock, [&] { ++reported; }};
+    const Text yesterday = config({{"option", "2"}, {"fr0", "3"}, {"fr1", "0"}, {"date", march_6}});
+    store.set_file_text(config_path, yesterday);
     store.fail_writes = true;
-    const DayStart got = settings.start_day();
-    EXPECT_EQ(got.outcome, DayOutcome::first_start);
-    EXPECT_FALSE(store.exists(config_path));
+
+    EXPECT_EQ(settings.start_day().outcome, DayOutcome::new_day);
+    EXPECT_EQ(settings.quota_text(mode_normal), "50");
+    EXPECT_EQ(settings.quota_left(mode_accurate), 10);
     settings.charge_quota(mode_normal);
-    EXPECT_EQ(settings.quota_left(mode_normal), 0);
+    settings.charge_quota(mode_normal);
+    settings.save_option(mode_accurate);
+    EXPECT_EQ(settings.quota_left(mode_normal), 48);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(store.file_text(config_path), yesterday);
+
+    // Once the file takes writes again, what is written counts.
+    store.fail_writes = false;
+    settings.charge_quota(mode_normal);
+    EXPECT_EQ(settings.quota_left(mode_normal), 47);
+    EXPECT_EQ(store.read(config_path, "config", "fr0"), "47");
+    EXPECT_EQ(reported, 1);
+}
+
+// An unreadable file (too large, no read access) is set aside whole as
+// config.ini.bad and a new file is written: the start is a first start.
+TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndRewritten) {
+    const Text damaged = config({{"option", "2"}, {"fr0", "0"}, {"fr1", "0"}, {"date", march_7}});
+    store.set_file_text(config_path, damaged);
+    store.unreadable_files.insert(config_path);
+    EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start);
+    EXPECT_EQ(store.file_text(config_path), config({{"option", "1"}, {"fr0", "50"}, {"fr1", "10"}, {"date", march_7}}));
+    EXPECT_EQ(store.file_text(config_path + ".bad"), damaged);
+}
+
+// The day's refill and each charge are read-modify-writes of the file: they
+// run under the file's lock, every write of them.
+TEST_F(SettingsFixture, ReadModifyWritesRunLocked) {
+    settings.start_day();
+    settings.charge_quota(mode_normal);
+    settings.charge_quota(mode_accurate);
+    ASSERT_EQ(store.writes_locked.size(), 6u);
+    for (const bool locked : store.writes_locked) EXPECT_TRUE(locked);
 }
 
 struct CountCase {

@@ -35,7 +35,8 @@ struct Win32StoreFixture : ::testing::Test {
     TempDir dir;
     IniFileStore store{dir.text()};
     FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
-    Settings settings{store, clock};
+    int unsaved_reports = 0;
+    Settings settings{store, clock, [this] { ++unsaved_reports; }};
     std::filesystem::path native = dir / "config.ini";
 };
 
@@ -63,13 +64,18 @@ TEST_F(Win32StoreFixture, HidingClearsEveryOtherAttribute) {
     EXPECT_EQ(attributes_of(native), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 
-TEST_F(Win32StoreFixture, ReadOnlyFileIsNotWritten) {
-    const std::string before = "[config]\r\nfr0=5\r\n";
+// A read-only file from an earlier day is left as the user locked it; the
+// day's refill and charges go on in memory, and the user is told once.
+TEST_F(Win32StoreFixture, ReadOnlyFileIsNotWrittenAndTheDayGoesOnFromMemory) {
+    const std::string before = "[config]\r\noption=1\r\nfr0=5\r\nfr1=0\r\ndate=2019\xC4\xEA" "3\xD4\xC2" "6\xC8\xD5\r\n";
     ASSERT_TRUE(write_file(native, before));
     ASSERT_TRUE(SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(settings.start_day().outcome, DayOutcome::new_day);
     settings.charge_quota(mode_normal);
     EXPECT_EQ(read_file(native), before);
-    EXPECT_EQ(settings.quota_text(mode_normal), "5");
+    EXPECT_EQ(settings.quota_text(mode_normal), "49");
+    EXPECT_EQ(settings.quota_text(mode_accurate), "10");
+    EXPECT_EQ(unsaved_reports, 1);
     SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
