@@ -55,6 +55,15 @@ bool write_all(HANDLE file, std::string_view content) {
 
 constexpr DWORD attributes_that_block_replacing = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+// A name no other program or earlier write uses: the process and a count.
+std::wstring temporary_name(const std::wstring& target) {
+    static std::atomic<unsigned long> count{0};
+    return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count) + L".tmp";
+}
+
+}  // namespace
+
+
 FileContent read_whole_file(const Text& path) {
     FileContent content;
     // Share everything: reading must not fail because another program (an
@@ -90,14 +99,6 @@ FileContent read_whole_file(const Text& path) {
     content.state = FileContent::State::present;
     return content;
 }
-
-// A name no other program or earlier write uses: the process and a count.
-std::wstring temporary_name(const std::wstring& target) {
-    static std::atomic<unsigned long> count{0};
-    return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count) + L".tmp";
-}
-
-}  // namespace
 
 bool replace_whole_file(const Text& path, std::string_view content) {
     const std::wstring target = wide_path(path);
