@@ -144,7 +144,6 @@ void CaptureWindow::recognize() {
             toolkit_.message_box(quota_used_up_message(current_mode));
             return;
         }
-        services_.charge_quota(current_mode);
     }
     RecognitionJob job;
     job.mode = current_mode;
@@ -154,7 +153,7 @@ void CaptureWindow::recognize() {
                                                WindowPoint{state_.select_x2, state_.select_y2});
     // A recognition that never started is not charged.
     if (!services_.start_recognition(std::move(job))) return;
-    services_.charge_quota(current_mode);
+    if (mode_has_quota(current_mode)) services_.charge_quota(current_mode);
 }
 
 void CaptureWindow::close() { toolkit_.destroy_window(self_); }
