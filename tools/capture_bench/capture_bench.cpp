@@ -40,7 +40,7 @@ public:
     void prefetch_access_token() override {}
     int quota_left(int) override { return 0; }
     void charge_quota(int) override {}
-    void start_recognition(vorbel::RecognitionJob) override {}
+    bool start_recognition(vorbel::RecognitionJob) override { return false; }
     void show_main_window() override {}
     int recognition_mode() override { return 0; }
 };
