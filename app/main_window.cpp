@@ -121,6 +121,9 @@ void MainWindow::clicked(const std::string& control) {
 }
 
 void MainWindow::recognize_with(std::int32_t mode) {
+    // A modal window (about_window) has main_window disabled; a click that
+    // was already on its way starts nothing either.
+    if (toolkit_.modal_open()) return;
     // Only a positive count lets a recognition start: a count that has gone
     // negative is used up as much as 0 is.
     if (mode_has_quota(mode) && settings_.quota_left(mode) <= 0) {
@@ -134,6 +137,9 @@ void MainWindow::recognize_with(std::int32_t mode) {
 
 void MainWindow::feedback(const std::string& control, int value) {
     if (control != hotkey_label || hotkey_id_ == 0 || value != hotkey_id_) return;
+    // The hotkey still arrives while a modal window is open: main_window,
+    // disabled, is not put in front of it.
+    if (toolkit_.modal_open()) return;
     bring_to_front();
 }
 
@@ -145,7 +151,8 @@ void MainWindow::bring_to_front() {
 }
 
 void MainWindow::menu_selected(const std::string& item) {
-    if (item == about_menu_item) services_.open_about_window();
+    // One about_window at a time: a second would open over the first.
+    if (item == about_menu_item && !toolkit_.modal_open()) services_.open_about_window();
 }
 
 void MainWindow::will_be_destroyed() {

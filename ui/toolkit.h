@@ -129,9 +129,20 @@ public:
     virtual ~Toolkit() = default;
 
     // Creates the window from `design` and runs its created event before it
-    // first shows. Modal: returns when the window has closed. The toolkit
-    // does not own `handler`; it must outlive the window.
+    // first shows. The toolkit does not own `handler`; it must outlive the
+    // window.
+    //
+    // Modal (`modal` true): the call returns when the window has closed.
+    // While it is open every other window of the program - main_window, its
+    // owner, among them - is disabled: no click, key or menu reaches them.
+    // They are enabled again as the modal window closes, before it is gone,
+    // so the owner takes the activation back. A modal window opened from a
+    // modal window disables that one too. modal_open() tells handlers that
+    // must refuse to start anything meanwhile (a hotkey still arrives).
     virtual WindowId load_window(const WindowDesign& design, WindowHandler& handler, bool modal) = 0;
+    // True while a window loaded modally is open: from before its created
+    // event until its will-be-destroyed event has run.
+    virtual bool modal_open() const = 0;
     // Runs the will-be-destroyed event, then destroys the window.
     virtual void destroy_window(WindowId window) = 0;
     virtual bool window_exists(WindowId window) const = 0;

@@ -32,6 +32,13 @@ WindowId FakeToolkit::load_window(const WindowDesign& design, WindowHandler& han
         control.visible = c.visible;
         control.text = c.text;
     }
+    if (modal) {
+        for (auto& [other_id, other] : windows_) {
+            if (other_id == id || !other.self.enabled) continue;
+            other.self.enabled = false;
+            w.disabled_while_open.push_back(other_id);
+        }
+    }
     handler.created(id);
     if (window_exists(id)) show(id);
     if (window_exists(id)) windows_.at(id).handler->activated();
@@ -42,10 +49,20 @@ void FakeToolkit::destroy_window(WindowId window) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     it->second.handler->will_be_destroyed();
+    for (WindowId other : it->second.disabled_while_open) {
+        if (Control* self = find(other, "")) self->enabled = true;
+    }
     windows_.erase(window);
 }
 
 bool FakeToolkit::window_exists(WindowId window) const { return windows_.count(window) != 0; }
+
+bool FakeToolkit::modal_open() const {
+    for (const auto& [id, window] : windows_) {
+        if (window.modal) return true;
+    }
+    return false;
+}
 
 FakeToolkit::Control* FakeToolkit::find(WindowId window, const std::string& control) {
     auto it = windows_.find(window);

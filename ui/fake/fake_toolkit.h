@@ -28,6 +28,7 @@ public:
         WindowDesign design;
         WindowHandler* handler = nullptr;
         bool modal = false;
+        std::vector<WindowId> disabled_while_open;  // modal: the windows it disabled
         Control self;
         std::map<std::string, Control> controls;
         std::vector<std::string> canvas_log;  // "pen 2 0000ffff", "clear", "line 1 2 3 4"
@@ -41,6 +42,9 @@ public:
     WindowId load_window(const WindowDesign& design, WindowHandler& handler, bool modal) override;
     void destroy_window(WindowId window) override;
     bool window_exists(WindowId window) const override;
+    // A modal load disables the other windows as the Win32 toolkit does, but
+    // returns at once: the window stays open until the test destroys it.
+    bool modal_open() const override;
 
     void set_left(WindowId window, const std::string& control, int value) override;
     void set_top(WindowId window, const std::string& control, int value) override;
@@ -91,7 +95,8 @@ public:
     WindowId find_window(const std::string& design_name) const;
     Window& window(WindowId id);
     Control& control(WindowId id, const std::string& name);
-    // Delivers events as the platform would.
+    // Delivers events as the platform would, though also to a disabled
+    // window, so that a handler's own refusals can be seen.
     void click(WindowId id, const std::string& control);
     void show(WindowId id);  // makes the window visible and runs `shown`
     void hide(WindowId id);

@@ -232,6 +232,7 @@ void Win32Toolkit::announce_destruction(Window& window) {
     window.destroy_announced = true;
     WindowHandler* handler = window.handler;
     guarded([&] { handler->will_be_destroyed(); });
+    enable_others_after(window);
 }
 
 void Win32Toolkit::forget_window(HWND hwnd) {

@@ -49,6 +49,7 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         if (!window->physical && window_dpi(hwnd) != window->dpi) apply_dpi(*window, window_dpi(hwnd), nullptr);
 
         result = id;
+        if (modal) disable_others_for(*window);
         guarded([&] { handler.created(id); });
         if (!window_exists(id)) return;
         ShowWindow(hwnd, SW_SHOW);
@@ -56,6 +57,34 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         if (modal) pump_until_destroyed(id);
     });
     return result;
+}
+
+void Win32Toolkit::disable_others_for(Window& modal) {
+    modal.modal = true;
+    for (const auto& [id, other] : windows_) {
+        if (id == modal.id || !IsWindowEnabled(other->hwnd)) continue;
+        EnableWindow(other->hwnd, FALSE);
+        modal.disabled_while_open.push_back(other->hwnd);
+    }
+}
+
+void Win32Toolkit::enable_others_after(Window& modal) {
+    // Before the modal window goes: the system then hands the activation
+    // to the owner rather than to another program's window.
+    for (HWND hwnd : modal.disabled_while_open) {
+        if (window_ids_.count(hwnd) != 0) EnableWindow(hwnd, TRUE);
+    }
+    modal.disabled_while_open.clear();
+}
+
+bool Win32Toolkit::modal_open() const {
+    bool open = false;
+    on_ui_thread([&] {
+        for (const auto& [id, window] : windows_) {
+            if (window->modal && !window->destroy_announced) open = true;
+        }
+    });
+    return open;
 }
 
 void Win32Toolkit::build_menus(Window& window, const WindowDesign& design) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit.h"
 #include "ui/win32/picture.h"
@@ -43,6 +44,7 @@ public:
     WindowId load_window(const WindowDesign& design, WindowHandler& handler, bool modal) override;
     void destroy_window(WindowId window) override;
     bool window_exists(WindowId window) const override;
+    bool modal_open() const override;
 
     void set_left(WindowId window, const std::string& control, int value) override;
     void set_top(WindowId window, const std::string& control, int value) override;
@@ -111,6 +113,9 @@ private:
         std::map<UINT, std::string> menu_items;
         std::map<int, std::string> hotkeys;  // hotkey identifier -> label
         bool destroy_announced = false;
+        bool modal = false;
+        // Modal: the program's windows it disabled, enabled again as it closes.
+        std::vector<HWND> disabled_while_open;
     };
 
     static LRESULT CALLBACK window_procedure(HWND, UINT, WPARAM, LPARAM);
@@ -150,6 +155,10 @@ private:
     void forget_window(HWND hwnd);
 
     void pump_until_destroyed(WindowId window);
+    // Disables every other enabled window of the program for `modal`, and
+    // enables them again when it closes.
+    void disable_others_for(Window& modal);
+    void enable_others_after(Window& modal);
     bool before_dispatch(const MSG& message);
     void run_posted_tasks();
     void on_ui_thread(const std::function<void()>& call) const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/about_window.h"
 #include "app/fake/fake_clock.h"
 #include "app/fake/memory_profile_store.h"
 #include "ui/fake/fake_toolkit.h"
@@ -43,7 +44,12 @@ struct MainWindowRig : MainWindowServices {
     }
     void open_capture_window() override { ++captures_opened; }
     void start_background_tasks() override { ++background_starts; }
-    void open_about_window() override { ++abouts_opened; }
+    // As the program does: modal, so it stays open in the fake toolkit
+    // until the test closes it.
+    void open_about_window() override {
+        ++abouts_opened;
+        show_about_window(toolkit, "http://example.com/feedback");
+    }
 
     bool checked(const char* radio) { return toolkit.control(id, radio).checked; }
     Text label(const char* name) { return toolkit.control(id, name).text; }
@@ -203,6 +209,45 @@ TEST_F(MainWindowFixture, MenuItemOpensTheAboutWindow) {
     EXPECT_EQ(abouts_opened, 0);
     handler.menu_selected(about_menu_item);
     EXPECT_EQ(abouts_opened, 1);
+}
+
+// While a modal window is open, none of main_window's ways in may start
+// anything: not a second about window, not a capture, and the hotkey does
+// not raise the disabled main_window over it. Once it is closed each works.
+TEST(MainWindowModal, NothingStartsWhileAModalWindowIsOpen) {
+    struct Way {
+        const char* name;
+        void (*act)(MainWindowRig&);
+        int (*count)(const MainWindowRig&);
+    };
+    const std::vector<Way> ways = {
+        {"about menu", [](MainWindowRig& f) { f.handler.menu_selected(about_menu_item); },
+         [](const MainWindowRig& f) { return f.abouts_opened; }},
+        {"recognize button", [](MainWindowRig& f) { f.toolkit.click(f.id, recognize_button); },
+         [](const MainWindowRig& f) { return f.captures_opened; }},
+        {"hotkey", [](MainWindowRig& f) { f.handler.feedback(hotkey_label, f.handler.hotkey_id()); },
+         [](const MainWindowRig& f) {
+             return static_cast<int>(std::count(f.toolkit.event_log.begin(), f.toolkit.event_log.end(), "topmost on"));
+         }},
+    };
+    for (const Way& way : ways) {
+        MainWindowRig f;
+        f.start(config("1", "5", "5", today));
+        f.handler.menu_selected(about_menu_item);
+        const WindowId about = f.toolkit.find_window("about_window");
+        ASSERT_TRUE(f.toolkit.window_exists(about)) << way.name;
+        EXPECT_FALSE(f.toolkit.window(f.id).self.enabled) << way.name;
+        const int before = way.count(f);
+
+        way.act(f);
+        EXPECT_EQ(way.count(f), before) << way.name << " while the about window is open";
+        EXPECT_TRUE(f.toolkit.visible(f.id, "")) << way.name;
+
+        f.toolkit.destroy_window(about);
+        EXPECT_TRUE(f.toolkit.window(f.id).self.enabled) << way.name;
+        way.act(f);
+        EXPECT_EQ(way.count(f), before + 1) << way.name << " after closing";
+    }
 }
 
 struct CloseCase {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -457,6 +459,61 @@ TEST(Win32ToolkitModal, ModalLoadReturnsWhenTheWindowCloses) {
     ASSERT_FALSE(handler.events.empty());
     EXPECT_EQ(handler.events.front(), "created");
     EXPECT_EQ(handler.events.back(), "will be destroyed");
+}
+
+// A modal window disables the program's other windows while it is open, so
+// that their menus and buttons (a second about window, a capture) cannot be
+// reached, and enables them again when it closes: a modal window opened from
+// a modal window disables that one as well, and a window its caller had
+// disabled stays disabled.
+TEST(Win32ToolkitModal, OtherWindowsAreDisabledWhileItIsOpen) {
+    Win32Toolkit toolkit;
+    RecordingHandler main_handler, idle_handler;
+    main_handler.toolkit = &toolkit;
+    idle_handler.toolkit = &toolkit;
+    const WindowId main = toolkit.load_window(small_design(), main_handler, false);
+    const WindowId idle = toolkit.load_window(small_design(), idle_handler, false);
+    toolkit.set_enabled(idle, "", false);
+    HWND main_hwnd = toolkit.native_handle(main, "");
+    HWND idle_hwnd = toolkit.native_handle(idle, "");
+    ASSERT_NE(main_hwnd, nullptr);
+
+    std::vector<std::string> seen;
+    HWND outer_hwnd = nullptr;
+    auto look = [&](const char* when) {
+        seen.push_back(std::string(when) + ": main " + std::to_string(IsWindowEnabled(main_hwnd) ? 1 : 0) +
+                       " outer " + std::to_string(IsWindowEnabled(outer_hwnd) ? 1 : 0) + " modal " +
+                       std::to_string(toolkit.modal_open() ? 1 : 0));
+    };
+    // Each modal window is closed as the user closes it.
+    struct Modal : RecordingHandler {
+        std::function<void()> while_open;
+        void created(WindowId id) override {
+            RecordingHandler::created(id);
+            toolkit->post([this] {
+                while_open();
+                PostMessageW(static_cast<Win32Toolkit*>(toolkit)->native_handle(self, ""), WM_CLOSE, 0, 0);
+            });
+        }
+    } outer, inner;
+    outer.toolkit = &toolkit;
+    inner.toolkit = &toolkit;
+    inner.while_open = [&] { look("inner open"); };
+    outer.while_open = [&] {
+        outer_hwnd = toolkit.native_handle(outer.self, "");
+        look("outer open");
+        toolkit.load_window(small_design(), inner, true);
+        look("inner closed");
+    };
+    toolkit.load_window(small_design(), outer, true);
+    look("outer closed");
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer open: main 0 outer 1 modal 1", "inner open: main 0 outer 0 modal 1",
+                                              "inner closed: main 0 outer 1 modal 1",
+                                              "outer closed: main 1 outer 0 modal 0"}));
+    EXPECT_FALSE(IsWindowEnabled(idle_hwnd));
+    toolkit.destroy_window(idle);
+    toolkit.destroy_window(main);
 }
 
 TEST(Win32ToolkitMessageBox, ShowsTheTextUnderTheFixedTitleFromAnyThread) {
