@@ -5,14 +5,19 @@
 
 namespace vorbel {
 
-RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path) {
+std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp) {
     const std::optional<GrayImage> image = gray_from_bmp(bmp);
-    if (!image) return {};
-    ReadResult read = reader.read(prepare_screen_text(*image));
-    switch (read.status) {
+    if (!image) return std::nullopt;
+    return reader.read(prepare_screen_text(*image));
+}
+
+RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path) {
+    std::optional<ReadResult> read = read_bmp_text(reader, bmp);
+    if (!read) return {};
+    switch (read->status) {
         case ReadStatus::ok: {
             std::vector<Text> lines;
-            for (const std::string& line : read.lines) lines.push_back(utf8_to_cp936(line));
+            for (const std::string& line : read->lines) lines.push_back(utf8_to_cp936(line));
             return RecognitionResult::recognised(std::move(lines));
         }
         case ReadStatus::model_missing:

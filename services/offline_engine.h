@@ -2,6 +2,7 @@
 // the context's text reader; no network, no account, no token.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "services/recognition_engine.h"
@@ -13,6 +14,11 @@ namespace vorbel {
 
 // Its messages (model_missing_message, model_damaged_message,
 // offline_failed_message) are in services/texts.txt.
+
+// Reads the 24- or 32-bit BMP file image `bmp` with `reader` after preparing
+// it as screen text, as the reader gives it (lines in UTF-8). Nothing when
+// `bmp` is no such image.
+std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp);
 
 // Reads the 24- or 32-bit BMP file image `bmp` with `reader` after preparing
 // it as screen text; the lines come back in code page 936. An image that is

@@ -33,33 +33,36 @@ Text translation_salt(const std::function<int(int low, int high)>& random_source
     return std::to_string(first) + std::to_string(second);
 }
 
-void translate_panel_text(const ServiceContext& context, ResultPanel& panel) {
+TranslationAnswer translate_text(const ServiceContext& context, const Text& text) {
     const Text salt = translation_salt(context.random_between);
 
-    // One reading serves both the signature and the query: two readings
-    // could differ if the panel changed in between, and the service would
-    // then refuse the signature.
-    const std::optional<Text> shown = panel.read_text();
-    if (!shown) return;  // the panel is gone: nobody would see a translation
-
     // The service reads q and checks the signature as UTF-8, so both are
-    // built from the UTF-8 bytes of the panel's code page 936 text.
-    const std::string text = cp936_to_utf8(*shown);
+    // built from the UTF-8 bytes of the code page 936 text.
+    const std::string utf8 = cp936_to_utf8(text);
     const Endpoints& endpoints = context.endpoints;
-    const Text signature = md5_text(endpoints.translate_appid + text + salt + endpoints.translate_key);
+    const Text signature = md5_text(endpoints.translate_appid + utf8 + salt + endpoints.translate_key);
 
     std::string url = "https://" + endpoints.translate_host;
     url += translate_path;
-    url += url_encode(text);
+    url += url_encode(utf8);
     url += "&from=" + url_encode("auto");
     url += "&to=zh&appid=" + url_encode(endpoints.translate_appid);
     url += "&salt=" + url_encode(salt);
     url += "&sign=" + url_encode(signature);
 
     const WebAnswer answer = web_exchange(context.transport, url, method_get);
-    const TranslationAnswer translation = answer.failure != NetFailure::none
-                                              ? TranslationAnswer{{}, failure_of(answer.failure)}
+    return answer.failure != NetFailure::none ? TranslationAnswer{{}, failure_of(answer.failure)}
                                               : read_translation_answer(answer.body);
+}
+
+void translate_panel_text(const ServiceContext& context, ResultPanel& panel) {
+    // One reading serves both the signature and the query: two readings
+    // could differ if the panel changed in between, and the service would
+    // then refuse the signature.
+    const std::optional<Text> shown = panel.read_text();
+    if (!shown) return;  // the panel is gone: nobody would see a translation
+
+    const TranslationAnswer translation = translate_text(context, *shown);
     // The recognised text stays either way; a failure gets one line under it.
     if (translation.failure) {
         panel.append(failure_line(ServiceStage::translation, translation.failure));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "services/result_panel.h"
+#include "services/service_answers.h"
 #include "services/service_context.h"
 #include "text/text_types.h"
 
@@ -20,6 +21,11 @@ namespace vorbel {
 // on a worker thread only: reading the panel waits for the user-interface
 // thread.
 void translate_panel_text(const ServiceContext& context, ResultPanel& panel);
+
+// Sends `text` (code page 936) to the translation service as
+// translate_panel_text does and gives the first translation of the answer,
+// or why there is none. Blocks until the answer is in.
+TranslationAnswer translate_text(const ServiceContext& context, const Text& text);
 
 // Ten digits: a number from 10000 to 19999 followed by one from 10000 to
 // 99999, drawn in that order from `random_between` (the system's random

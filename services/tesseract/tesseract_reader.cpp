@@ -1,5 +1,6 @@
 #include "services/tesseract/tesseract_reader.h"
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
 #include <cstdint>
@@ -91,6 +92,10 @@ ReadStatus TesseractReader::load_locked() {
     if (!looks_like_model(*data) || data->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return ReadStatus::model_damaged;
     }
+    // The library's complaints about image formats it was built without
+    // (none are: pixels come in memory) would only clutter standard error,
+    // which the command line uses for its own messages.
+    setMsgSeverity(L_SEVERITY_NONE);
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     // Only the LSTM recognizer: the legacy one is not built into every copy
     // of the library and reads screen text no better.

@@ -7,6 +7,8 @@
 
 #include "app/application.h"
 #include "app/platform_app.h"
+#include "app/recognize_command.h"
+#include "app/win32/main/console_command.h"
 #include "net/endpoints.h"
 #include "net/platform_net.h"
 #include "services/tesseract/tesseract_reader.h"
@@ -16,6 +18,11 @@
 #include "ui/win32/dpi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // With arguments it is a command that opens no window; it runs before
+    // anything of the windowed program, so a running copy does not stop it.
+    const std::vector<std::string> arguments = vorbel::program_arguments();
+    if (vorbel::is_command_line(arguments)) ExitProcess(static_cast<UINT>(vorbel::run_console_command(arguments)));
+
     // Before any window exists, so every size and screenshot is physical.
     vorbel::make_process_dpi_aware();
 

@@ -1,0 +1,45 @@
+// vorbel-recognize IMAGE.bmp [--translate]: reads the text of a BMP file
+// offline and prints it (app/recognize_command.h).
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/recognize_command.h"
+#include "net/endpoints.h"
+#include "net/platform_net.h"
+#include "services/tesseract/tesseract_reader.h"
+#include "text/codepage.h"
+
+namespace {
+
+// The model beside the program, as vorbel.exe has it, or else the one the
+// system's package installed.
+std::filesystem::path model_file() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = program.parent_path() / vorbel::model_file_name;
+        if (std::filesystem::exists(beside, error)) return beside;
+    }
+    return VORBEL_MODEL_FILE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::filesystem::path model = model_file();
+    vorbel::TesseractReader reader(model);
+    const std::unique_ptr<vorbel::HttpTransport> transport = vorbel::make_platform_transport();
+    const vorbel::Endpoints endpoints = vorbel::Endpoints::from_environment();
+
+    const vorbel::CommandResult result =
+        vorbel::run_command_line(arguments, vorbel::CommandStyle::tool, reader, vorbel::utf8_to_cp936(model.string()),
+                                 vorbel::service_translator(*transport, endpoints));
+    std::cout << result.out << std::flush;
+    std::cerr << result.err << std::flush;
+    return result.exit_code;
+}

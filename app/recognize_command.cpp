@@ -1,0 +1,143 @@
+#include "app/recognize_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "app/texts.h"
+#include "services/failure_text.h"
+#include "services/offline_engine.h"
+#include "services/random_source.h"
+#include "services/service_context.h"
+#include "services/texts.h"
+#include "services/translation.h"
+#include "text/codepage.h"
+#include "text/line_join.h"
+
+namespace vorbel {
+
+namespace {
+
+constexpr std::string_view recognize_option = "--recognize";
+constexpr std::string_view translate_option = "--translate";
+
+ParsedArguments refused(CommandStyle style, const std::string& why) {
+    ParsedArguments parsed;
+    parsed.error = why + cp936_to_utf8(style == CommandStyle::program ? program_usage : tool_usage) + "\n";
+    return parsed;
+}
+
+std::string line_of(const Text& cp936) { return cp936_to_utf8(cp936) + "\n"; }
+
+CommandResult failed(int exit_code, std::string err) {
+    CommandResult result;
+    result.exit_code = exit_code;
+    result.err = std::move(err);
+    return result;
+}
+
+// The whole file; nothing when it is not a file that can be read, or when
+// it is larger than any image the command takes.
+std::optional<std::string> read_image_file(const std::string& utf8_path) {
+    const std::filesystem::path path(std::u8string(utf8_path.begin(), utf8_path.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > largest_image_file) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The reader's complaint, as the result panel would show it.
+Text read_failure(ReadStatus status, const Text& model_path) {
+    switch (status) {
+        case ReadStatus::model_missing:
+            return model_missing_message + model_path;
+        case ReadStatus::model_damaged:
+            return model_damaged_message + model_path;
+        case ReadStatus::ok:
+        case ReadStatus::failed:
+            break;
+    }
+    return offline_failed_message;
+}
+
+}  // namespace
+
+ParsedArguments parse_recognize_arguments(const std::vector<std::string>& arguments, CommandStyle style) {
+    ParsedArguments parsed;
+    bool recognize = style == CommandStyle::tool;
+    bool have_image = false;
+    for (const std::string& argument : arguments) {
+        if (argument == translate_option) {
+            parsed.command.translate = true;
+        } else if (style == CommandStyle::program && argument == recognize_option) {
+            recognize = true;
+        } else if (argument.starts_with("--") || have_image) {
+            return refused(style, cp936_to_utf8(unknown_argument) + argument + "\n");
+        } else {
+            parsed.command.image = argument;
+            have_image = true;
+        }
+    }
+    if (!recognize) return refused(style, "");
+    if (!have_image) return refused(style, line_of(no_image_given));
+    parsed.ok = true;
+    return parsed;
+}
+
+bool is_command_line(const std::vector<std::string>& arguments) { return !arguments.empty(); }
+
+Translator service_translator(HttpTransport& transport, const Endpoints& endpoints) {
+    return [&transport, &endpoints](const Text& text) {
+        const ServiceContext context{transport, endpoints, random_between, nullptr, nullptr, nullptr, {}};
+        return translate_text(context, text);
+    };
+}
+
+CommandResult run_recognize_command(const RecognizeCommand& command, TextReader& reader, const Text& model_path,
+                                    const Translator& translate) {
+    const std::optional<std::string> bytes = read_image_file(command.image);
+    if (!bytes) return failed(exit_bad_image, cp936_to_utf8(image_unreadable) + command.image + "\n");
+    const std::optional<ReadResult> read = read_bmp_text(reader, *bytes);
+    if (!read) return failed(exit_bad_image, cp936_to_utf8(image_not_bmp) + command.image + "\n");
+    if (read->status != ReadStatus::ok) {
+        return failed(exit_recognition_failed, line_of(read_failure(read->status, model_path)));
+    }
+
+    CommandResult result;
+    if (read->lines.empty()) {
+        result.err = line_of(nothing_recognised_line());
+        return result;
+    }
+    std::vector<Text> lines;
+    for (const std::string& line : read->lines) {
+        result.out += line + "\n";
+        lines.push_back(utf8_to_cp936(line));
+    }
+    if (!command.translate) return result;
+
+    // The same text the result panel would send: the lines run together.
+    const TranslationAnswer translation = translate(join_lines(lines));
+    if (translation.failure) {
+        result.exit_code = exit_translation_failed;
+        result.err = line_of(failure_line(ServiceStage::translation, translation.failure));
+    } else if (!translation.translation.empty()) {
+        result.out += line_of(translation.translation);
+    }
+    return result;
+}
+
+CommandResult run_command_line(const std::vector<std::string>& arguments, CommandStyle style, TextReader& reader,
+                               const Text& model_path, const Translator& translate) {
+    const ParsedArguments parsed = parse_recognize_arguments(arguments, style);
+    if (!parsed.ok) return failed(exit_usage, parsed.error);
+    return run_recognize_command(parsed.command, reader, model_path, translate);
+}
+
+}  // namespace vorbel
