@@ -73,7 +73,7 @@ MainWindow::MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowSer
 
 void MainWindow::created(WindowId self) {
     self_ = self;
-    hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_label, key_f);
+    hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_label, key_f, 0);
     const DayStart day = settings_.start_day();
     select_stored_option(day);
     // After a refill the labels are filled by the shown event that follows.

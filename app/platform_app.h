@@ -5,6 +5,7 @@
 
 #include "app/clock.h"
 #include "app/profile_store.h"
+#include "app/secret_protector.h"
 
 namespace vorbel {
 
@@ -12,5 +13,7 @@ namespace vorbel {
 std::unique_ptr<ProfileStore> make_platform_profile_store();
 // The local clock.
 std::unique_ptr<Clock> make_platform_clock();
+// The protector of the secrets in config.ini, for the current user.
+std::unique_ptr<SecretProtector> make_platform_protector();
 
 }  // namespace vorbel

@@ -81,6 +81,33 @@ constexpr std::size_t kChunkGroups = 512;
 
 }  // namespace
 
+std::optional<Bytes> decode_base64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    auto value_of = [](char letter) -> int {
+        const char* found = std::strchr(kBase64Alphabet, letter);
+        return (letter != '\0' && found) ? static_cast<int>(found - kBase64Alphabet) : -1;
+    };
+    Bytes bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t at = 0; at < text.size(); at += 4) {
+        const bool last = at + 4 == text.size();
+        const int padding = !last ? 0 : (text[at + 3] == '=') + (text[at + 2] == '=' && text[at + 3] == '=');
+        std::uint32_t group = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int value = i < 4 - padding ? value_of(text[at + i]) : 0;
+            if (value < 0) return std::nullopt;
+            group = (group << 6) | static_cast<std::uint32_t>(value);
+        }
+        // Bits below the last byte kept must be zero, so each text has one
+        // decoding and one encoding.
+        if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0)) return std::nullopt;
+        bytes.push_back(static_cast<char>(group >> 16));
+        if (padding < 2) bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
+        if (padding < 1) bytes.push_back(static_cast<char>(group & 0xFF));
+    }
+    return bytes;
+}
+
 Text base64_encode(std::string_view bytes) {
     if (bytes.empty()) return {};
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -32,6 +32,7 @@ enum class ControlKind {
     hyperlink,       // shows `text`; a click opens it in the default browser
     edit_box,        // multi-line, read-only for the user, vertical scroll bar
     canvas,          // background picture, pen lines, mouse events
+    text_field,      // one line the user types into; `masked` shows a dot per character
 };
 
 struct FontDesign {
@@ -49,6 +50,7 @@ struct ControlDesign {
     std::optional<FontDesign> font;
     bool visible = true;
     std::string picture;  // image file bytes for picture boxes and buttons
+    bool masked = false;  // text fields holding a secret
 };
 
 // A visible control without text, font or picture; the rest is filled in
@@ -121,6 +123,11 @@ public:
 inline constexpr int key_escape = 0x1B;
 inline constexpr int key_f = 0x46;
 
+// Modifier keys of a hotkey, combined with |.
+inline constexpr int modifier_ctrl = 1;
+inline constexpr int modifier_alt = 2;
+inline constexpr int modifier_shift = 4;
+
 // Control address: a window and a control name; an empty control name means
 // the window itself. Operations on a window or control that does not exist do
 // nothing and read back as zero or empty.
@@ -190,10 +197,15 @@ public:
     // Lets pending window events run; returns when none is left.
     virtual void run_pending_events() = 0;
 
-    // Registers the system-wide hotkey `key` without modifiers; its presses
-    // arrive as the feedback event of `label` in `window`, carrying the
-    // returned identifier. Returns 0 when the key cannot be registered.
-    virtual int register_hotkey(WindowId window, const std::string& label, int key) = 0;
+    // Registers the system-wide hotkey `key` (a virtual-key code) held with
+    // exactly `modifiers` (modifier_* flags); its presses arrive as the
+    // feedback event of `label` in `window`, carrying the returned
+    // identifier. Returns 0 when the key cannot be registered (another
+    // program holds it).
+    virtual int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) = 0;
+    // Gives the hotkey `id` of `window` back to the system; nothing for an
+    // identifier it does not hold.
+    virtual void unregister_hotkey(WindowId window, int id) = 0;
 
     // OK only, no icon, title "信息：", no owner, task-modal. Blocks the
     // calling thread (any thread) until the user closes it.

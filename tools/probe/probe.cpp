@@ -243,7 +243,7 @@ int text_fit(const std::wstring& name_or_title) {
         const std::string kind = window_kind_name(child);
         const std::wstring text = text_of(child);
         const std::optional<LOGFONTW> described = window_font(child);
-        if (name.empty() || text.empty() || !described || kind == "edit_box") continue;
+        if (name.empty() || text.empty() || !described || kind == "edit_box" || kind == "text_field") continue;
         if (!IsWindowVisible(child)) continue;
         HFONT font = CreateFontIndirectW(&*described);
         const HGDIOBJ old = SelectObject(screen, font);

@@ -1,5 +1,6 @@
 #include "ui/fake/fake_toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -192,11 +193,24 @@ void FakeToolkit::set_topmost(WindowId window, bool topmost) {
 }
 void FakeToolkit::run_pending_events() { event_log.push_back("pending events"); }
 
-int FakeToolkit::register_hotkey(WindowId window, const std::string& label, int key) {
-    (void)label;
-    if (!window_exists(window)) return 0;
+int FakeToolkit::register_hotkey(WindowId window, const std::string& label, int key, int modifiers) {
+    if (!window_exists(window) || hotkey_result == 0) return 0;
+    const std::pair<int, int> combination{key, modifiers};
+    // As the system does: a combination held by another program, or already
+    // registered by this one, is refused.
+    if (std::find(taken_hotkeys.begin(), taken_hotkeys.end(), combination) != taken_hotkeys.end()) return 0;
+    for (const auto& [id, held] : hotkeys) {
+        if (held.key == key && held.modifiers == modifiers) return 0;
+    }
     registered_hotkeys.push_back(key);
-    return hotkey_result;
+    const int id = hotkey_result++;
+    hotkeys[id] = Hotkey{window, label, key, modifiers};
+    return id;
+}
+
+void FakeToolkit::unregister_hotkey(WindowId window, int id) {
+    auto found = hotkeys.find(id);
+    if (found != hotkeys.end() && found->second.window == window) hotkeys.erase(found);
 }
 
 bool FakeToolkit::copy_text(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/toolkit.h"
@@ -77,7 +78,8 @@ public:
     void set_topmost(WindowId window, bool topmost) override;
     void run_pending_events() override;
 
-    int register_hotkey(WindowId window, const std::string& label, int key) override;
+    int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) override;
+    void unregister_hotkey(WindowId window, int id) override;
     void message_box(const std::string& text) override;
     bool copy_text(const std::string& text) override;
 
@@ -106,8 +108,19 @@ public:
     std::string next_screenshot;    // what screenshot() returns
     std::vector<ScreenRect> screenshot_areas;  // the area of each screenshot() call
     std::vector<std::string> copied;  // every text put on the clipboard, in order
-    int hotkey_result = 7;        // identifier register_hotkey() returns
-    std::vector<int> registered_hotkeys;
+    // Identifier of the next registration, counting up from there; 0 refuses
+    // every registration.
+    int hotkey_result = 7;
+    std::vector<int> registered_hotkeys;  // the key of every registration, in order
+    struct Hotkey {
+        WindowId window = no_window;
+        std::string label;
+        int key = 0;
+        int modifiers = 0;
+    };
+    std::map<int, Hotkey> hotkeys;  // registered now, by identifier
+    // Combinations (key, modifiers) that another program holds.
+    std::vector<std::pair<int, int>> taken_hotkeys;
     std::vector<std::string> event_log;  // "pending events", "topmost on", ...
 
 private:

@@ -184,6 +184,11 @@ HWND Win32Toolkit::create_control(Window& window, Control& control, HWND parent)
         style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
         ex_style = WS_EX_CLIENTEDGE;
         break;
+    case ControlKind::text_field:
+        window_class = L"EDIT";
+        style |= ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | (d.masked ? ES_PASSWORD : 0);
+        ex_style = WS_EX_CLIENTEDGE;
+        break;
     case ControlKind::canvas:
         window_class = Canvas::window_class();
         // A dialog frame around a sunken edge: the double 3-D border.

@@ -359,17 +359,29 @@ void Win32Toolkit::set_topmost(WindowId window, bool topmost) {
     });
 }
 
-int Win32Toolkit::register_hotkey(WindowId id, const std::string& label, int key) {
+int Win32Toolkit::register_hotkey(WindowId id, const std::string& label, int key, int modifiers) {
+    UINT system_modifiers = 0;
+    if (modifiers & modifier_ctrl) system_modifiers |= MOD_CONTROL;
+    if (modifiers & modifier_alt) system_modifiers |= MOD_ALT;
+    if (modifiers & modifier_shift) system_modifiers |= MOD_SHIFT;
     int result = 0;
     on_ui_thread([&] {
         const std::shared_ptr<Window> window = find_window(id);
         if (!window || next_hotkey_ > last_hotkey_id) return;
         const int hotkey = next_hotkey_++;
-        if (!RegisterHotKey(window->hwnd, hotkey, 0, static_cast<UINT>(key))) return;
+        if (!RegisterHotKey(window->hwnd, hotkey, system_modifiers, static_cast<UINT>(key))) return;
         window->hotkeys[hotkey] = label;
         result = hotkey;
     });
     return result;
+}
+
+void Win32Toolkit::unregister_hotkey(WindowId id, int hotkey) {
+    on_ui_thread([&] {
+        const std::shared_ptr<Window> window = find_window(id);
+        if (!window || window->hotkeys.erase(hotkey) == 0) return;
+        UnregisterHotKey(window->hwnd, hotkey);
+    });
 }
 
 void Win32Toolkit::message_box(const std::string& text) {

@@ -77,7 +77,8 @@ public:
     void set_topmost(WindowId window, bool topmost) override;
     void run_pending_events() override;
 
-    int register_hotkey(WindowId window, const std::string& label, int key) override;
+    int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) override;
+    void unregister_hotkey(WindowId window, int id) override;
     void message_box(const std::string& text) override;
     bool copy_text(const std::string& text) override;
 

@@ -8,7 +8,7 @@ namespace {
 // The kind is stored plus one, so that "no property" (0) stays distinct.
 constexpr const char* kind_names[] = {
     "group_box", "radio_button", "label", "button", "picture_button",
-    "picture_box", "hyperlink", "edit_box", "canvas",
+    "picture_box", "hyperlink", "edit_box", "canvas", "text_field",
 };
 }  // namespace
 

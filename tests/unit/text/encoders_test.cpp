@@ -104,6 +104,43 @@ TEST(Base64Encode, RoundTripsEveryLengthAcrossBlockBoundaries) {
     }
 }
 
+struct DecodeCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> want;
+};
+
+TEST(DecodeBase64, TakesOnlyWhatTheEncoderWrites) {
+    const std::vector<DecodeCase> cases = {
+        {"empty", "", std::string()},
+        {"one byte", "TQ==", std::string("M")},
+        {"two bytes", "TWE=", std::string("Ma")},
+        {"three bytes", "TWFu", std::string("Man")},
+        {"NUL and high bytes", "AP+A", std::string("\x00\xFF\x80", 3)},
+        {"the last two letters", "+/8=", std::string("\xFB\xFF")},
+        {"length not a multiple of four", "TWF", std::nullopt},
+        {"letter outside the alphabet", "TW-u", std::nullopt},
+        {"blank inside", "TW u", std::nullopt},
+        {"NUL inside", std::string("TW\0u", 4), std::nullopt},
+        {"padding in the middle", "TQ==TWFu", std::nullopt},
+        {"padding before a letter", "TW=u", std::nullopt},
+        {"three padding letters", "T===", std::nullopt},
+        {"bits left over after one byte", "TR==", std::nullopt},
+        {"bits left over after two bytes", "TWF=", std::nullopt},
+    };
+    for (const DecodeCase& c : cases) {
+        EXPECT_EQ(decode_base64(c.text), c.want) << c.name;
+    }
+}
+
+TEST(DecodeBase64, UndoesTheEncoderForEveryByteValueAndLength) {
+    const std::string bytes = every_byte_value();
+    for (std::size_t size = 0; size <= bytes.size(); ++size) {
+        const std::string part = bytes.substr(bytes.size() - size);
+        EXPECT_EQ(decode_base64(base64_encode(part)), part) << "length " << size;
+    }
+}
+
 // The one-pass form must give exactly what the two encoders give one after
 // the other, after whatever the text held before.
 TEST(UrlEncodedBase64, EqualsUrlEncodeOfBase64AcrossBlockBoundaries) {

@@ -261,7 +261,7 @@ TEST_F(Win32ToolkitTest, MissingWindowsAndControlsReadAsEmpty) {
         EXPECT_FALSE(toolkit.checked(c.window, c.control)) << c.window << " " << c.control;
         EXPECT_EQ(toolkit.canvas_picture(c.window, c.control), "") << c.window << " " << c.control;
     }
-    EXPECT_EQ(toolkit.register_hotkey(missing_window, label_name, 'Q'), 0);
+    EXPECT_EQ(toolkit.register_hotkey(missing_window, label_name, 'Q', 0), 0);
 }
 
 TEST_F(Win32ToolkitTest, DestroyAnnouncesFirstAndIdentifiersAreNotReused) {
@@ -299,7 +299,7 @@ TEST_F(Win32ToolkitTest, MenuItemsArriveByTheirText) {
 }
 
 TEST_F(Win32ToolkitTest, HotkeyPressesArriveAsTheLabelsFeedback) {
-    const int id = toolkit.register_hotkey(window, label_name, VK_F9);
+    const int id = toolkit.register_hotkey(window, label_name, VK_F9, 0);
     ASSERT_NE(id, 0);
     handler.events.clear();
     SendMessageW(hwnd(), WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, VK_F9));
@@ -395,6 +395,68 @@ TEST_F(Win32ToolkitTest, WorkersReachControlsThroughTheUserInterfaceThread) {
     worker.join();
     EXPECT_EQ(read_back, "\xC4\xE3\xBA\xC3");
     EXPECT_FALSE(toolkit.window_exists(window));
+}
+
+// Single-line fields the user types into; a masked one shows dots but
+// gives its real text to the program.
+TEST(Win32ToolkitTextFields, TakeTypedTextAndMaskSecrets) {
+    Win32Toolkit toolkit;
+    RecordingHandler handler;
+    handler.toolkit = &toolkit;
+    WindowDesign design = window_design("fields", "fields", 40, 40, 300, 160);
+    design.controls.push_back(control_design("plain", ControlKind::text_field, "", 10, 10, 200, 22));
+    ControlDesign secret = control_design("secret", ControlKind::text_field, "", 10, 40, 200, 22);
+    secret.masked = true;
+    design.controls.push_back(secret);
+    const WindowId window = toolkit.load_window(design, handler, false);
+    ASSERT_NE(window, no_window);
+    settle(toolkit);
+
+    struct Case {
+        const char* control;
+        bool want_masked;
+    };
+    for (const Case c : {Case{"plain", false}, Case{"secret", true}}) {
+        HWND field = toolkit.native_handle(window, c.control);
+        ASSERT_NE(field, nullptr) << c.control;
+        const LONG style = GetWindowLongW(field, GWL_STYLE);
+        EXPECT_EQ((style & ES_PASSWORD) != 0, c.want_masked) << c.control;
+        EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY), 0) << c.control;
+        EXPECT_NE(style & WS_TABSTOP, 0) << c.control;
+
+        for (wchar_t typed : std::wstring(L"ab1")) SendMessageW(field, WM_CHAR, typed, 0);
+        EXPECT_EQ(toolkit.text(window, c.control), "ab1") << c.control;
+        toolkit.set_text(window, c.control, "\xC4\xE3\xBA\xC3");  // 你好
+        EXPECT_EQ(toolkit.text(window, c.control), "\xC4\xE3\xBA\xC3") << c.control;
+        const wchar_t shown = static_cast<wchar_t>(SendMessageW(field, EM_GETPASSWORDCHAR, 0, 0));
+        EXPECT_EQ(shown != 0, c.want_masked) << c.control;
+    }
+    toolkit.destroy_window(window);
+}
+
+TEST(Win32ToolkitHotkeys, ModifiersCountAndAGivenBackKeyCanBeTakenAgain) {
+    Win32Toolkit toolkit;
+    RecordingHandler handler;
+    handler.toolkit = &toolkit;
+    const WindowId window = toolkit.load_window(small_design(), handler, false);
+    ASSERT_NE(window, no_window);
+    const int plain = toolkit.register_hotkey(window, label_name, VK_F8, 0);
+    ASSERT_NE(plain, 0);
+    // The same key with modifiers is another hotkey; the same combination
+    // twice is refused, as it is when another program holds it.
+    const int with_ctrl_alt = toolkit.register_hotkey(window, label_name, VK_F8, modifier_ctrl | modifier_alt);
+    EXPECT_NE(with_ctrl_alt, 0);
+    EXPECT_NE(with_ctrl_alt, plain);
+    EXPECT_EQ(toolkit.register_hotkey(window, label_name, VK_F8, 0), 0);
+    toolkit.unregister_hotkey(window, plain);
+    const int again = toolkit.register_hotkey(window, label_name, VK_F8, 0);
+    EXPECT_NE(again, 0);
+    // A given-back identifier no longer reaches the label.
+    handler.events.clear();
+    SendMessageW(toolkit.native_handle(window, ""), WM_HOTKEY, static_cast<WPARAM>(plain), 0);
+    SendMessageW(toolkit.native_handle(window, ""), WM_HOTKEY, static_cast<WPARAM>(again), 0);
+    EXPECT_EQ(handler.events, std::vector<std::string>{"feedback " + label_name + " " + std::to_string(again)});
+    toolkit.destroy_window(window);
 }
 
 TEST(Win32ToolkitTasks, PostedTasksRunInOrderFromSeveralThreads) {
