@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 
 #include "net/request_checks.h"
@@ -54,6 +55,31 @@ size_t collect_header(char* data, size_t size, size_t count, void* target) {
     if (line.substr(0, 5) == "HTTP/") block->clear();
     block->append(line);
     return size * count;
+}
+
+// The stall limit of net_timeouts.h: the time since a byte last went out
+// or came in. curl's own low-speed check averages over several seconds, so
+// after a burst (a posted body) it would let a silent server run well past
+// the limit.
+struct StallWatch {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds limit;
+    Clock::time_point last_progress = Clock::now();
+    curl_off_t moved = 0;
+    bool stalled = false;
+};
+
+int watch_stall(void* target, curl_off_t, curl_off_t down_now, curl_off_t, curl_off_t up_now) {
+    auto* watch = static_cast<StallWatch*>(target);
+    const StallWatch::Clock::time_point now = StallWatch::Clock::now();
+    if (down_now + up_now != watch->moved) {
+        watch->moved = down_now + up_now;
+        watch->last_progress = now;
+        return 0;
+    }
+    if (now - watch->last_progress < watch->limit) return 0;
+    watch->stalled = true;
+    return 1;  // curl ends the transfer with CURLE_ABORTED_BY_CALLBACK
 }
 
 // Only what a host name or address literal can hold: anything else
@@ -150,9 +176,10 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(fetch.timeouts.connect_ms));
     // A stall of the transfer, not its length, ends it (see net_timeouts.h).
-    const long stall_seconds = (fetch.timeouts.stall_ms + 999) / 1000;
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall_seconds < 1 ? 1L : stall_seconds);
+    StallWatch stall{std::chrono::milliseconds(fetch.timeouts.stall_ms)};
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, watch_stall);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &stall);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     // ...and the deadline its length, however steadily a server trickles.
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(fetch.timeouts.deadline_ms));
 
@@ -191,11 +218,11 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.status);
     outcome.completed = result == CURLE_OK;
     if (!outcome.completed) outcome.error = curl_easy_strerror(result);
-    outcome.timed_out = result == CURLE_OPERATION_TIMEDOUT;
+    outcome.timed_out = result == CURLE_OPERATION_TIMEDOUT || (result == CURLE_ABORTED_BY_CALLBACK && stall.stalled);
     outcome.refused_answer = result == CURLE_WRITE_ERROR || result == CURLE_UNSUPPORTED_PROTOCOL;
     // A request given up for a stall or at its deadline counts as failed:
     // whatever part of the answer had arrived is not handed out.
-    if (result == CURLE_OPERATION_TIMEDOUT) outcome.body.clear();
+    if (outcome.timed_out) outcome.body.clear();
     return outcome;
 }
 

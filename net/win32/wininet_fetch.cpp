@@ -63,8 +63,15 @@ std::optional<std::string> query_text(HINTERNET request, DWORD level, std::size_
     }
 }
 
-NetFailure failure_from(DWORD error) {
-    return error == ERROR_INTERNET_TIMEOUT ? NetFailure::timed_out : NetFailure::no_connection;
+using Clock = std::chrono::steady_clock;
+
+// Why a send or a read that began at `started` failed with `error`. Wine's
+// WinInet reports a send or receive that ran into its time-out as an aborted
+// connection rather than ERROR_INTERNET_TIMEOUT, so a call that failed only
+// after waiting the whole stall limit counts as a time-out as well.
+NetFailure failure_from(DWORD error, Clock::time_point started, const NetTimeouts& timeouts) {
+    const bool waited_out = Clock::now() - started >= std::chrono::milliseconds(timeouts.stall_ms);
+    return error == ERROR_INTERNET_TIMEOUT || waited_out ? NetFailure::timed_out : NetFailure::no_connection;
 }
 
 int query_status(HINTERNET request) {
@@ -118,12 +125,14 @@ std::optional<Hop> run_hop(const WinInetFetch& fetch, const Hop& hop, Shared& sh
     apply_timeouts(request, fetch.timeouts);
 
     const bool post = hop.verb == "POST";
+    const Clock::time_point sending = Clock::now();
     const BOOL sent = HttpSendRequestA(request, fetch.headers.data(), static_cast<DWORD>(fetch.headers.size()),
                                        post ? const_cast<char*>(hop.body.data()) : nullptr,
                                        post ? static_cast<DWORD>(hop.body.size()) : 0);
     if (!sent) {
         WinInetOutcome failed;
-        failed.failure = failure_from(GetLastError());
+        const DWORD error = GetLastError();
+        failed.failure = failure_from(error, sending, fetch.timeouts);
         publish(shared, std::move(failed));
         return std::nullopt;
     }
@@ -156,10 +165,12 @@ std::optional<Hop> run_hop(const WinInetFetch& fetch, const Hop& hop, Shared& sh
     while (!is_abandoned(shared)) {
         DWORD available = 0;
         DWORD count = 0;
+        const Clock::time_point waiting = Clock::now();
         if (!InternetQueryDataAvailable(request, &available, 0, 0) ||
             (available > 0 &&
              !InternetReadFile(request, piece.data(), available < read_piece ? available : read_piece, &count))) {
-            outcome.failure = failure_from(GetLastError());
+            const DWORD error = GetLastError();
+            outcome.failure = failure_from(error, waiting, fetch.timeouts);
             break;
         }
         if (count == 0) {

@@ -267,6 +267,36 @@ TEST_F(StandinTransport, SilentServerIsGivenUp) {
     EXPECT_EQ(reader->read_page(url), "") << "page reader, url: " << url;
 }
 
+// Why an answer is missing, as the result panel tells the user: a silent
+// server or one that keeps trickling is a time-out over either scheme,
+// whatever the platform calls the error; a port nobody listens on is no
+// connection.
+TEST_F(StandinTransport, MissingAnswersSayWhy) {
+    const NetTimeouts short_stall{5000, 1000, 60000};
+    const NetTimeouts short_deadline{30000, 30000, 2000};
+    struct Case {
+        std::string url;
+        NetTimeouts timeouts;
+        NetFailure want;
+    };
+    const Case cases[] = {
+        {http_url("/slow?seconds=5"), short_stall, NetFailure::timed_out},
+        {https_url("/slow?seconds=5"), short_stall, NetFailure::timed_out},
+        {https_url("/trickle?bytes=40&interval=0.5"), short_deadline, NetFailure::timed_out},
+        // The discard port: nothing listens on it here.
+        {"http://127.0.0.1:9/", short_stall, NetFailure::no_connection},
+        {"https://127.0.0.1:9/", short_stall, NetFailure::no_connection},
+    };
+    for (const Case& c : cases) {
+        auto transport = make_platform_transport(c.timeouts);
+        for (const int method : {method_get, method_post}) {
+            const WebAnswer answer = web_exchange(*transport, c.url, method, method == method_post ? "image=Qk0" : "");
+            EXPECT_EQ(static_cast<int>(answer.failure), static_cast<int>(c.want)) << c.url << (method == method_post ? " POST" : " GET");
+            EXPECT_EQ(answer.body, "") << c.url;
+        }
+    }
+}
+
 // Answers longer than their use needs are not read beyond the bound and
 // count as failures: an endless answer neither fills the memory nor keeps
 // the caller reading.
