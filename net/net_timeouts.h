@@ -13,7 +13,15 @@
 //             byte every few seconds never stalls, yet must not keep the
 //             caller waiting.
 // A request given up this way counts as failed: the answer is empty.
+//
+// The built-in values are the defaults. Tests that need a silent server to
+// be given up quickly set them from the environment:
+//   VORBEL_NET_TIMEOUTS   "connect,stall,deadline" in milliseconds, three
+//                         whole numbers from 1 to 600000; anything else
+//                         leaves the built-in values.
 #pragma once
+
+#include <string_view>
 
 namespace vorbel {
 
@@ -21,6 +29,11 @@ struct NetTimeouts {
     int connect_ms = 5000;
     int stall_ms = 30000;
     int deadline_ms = 60000;
+
+    // The values `text` gives in the form above, else the built-in ones.
+    static NetTimeouts with_override(std::string_view text);
+    // with_override() of VORBEL_NET_TIMEOUTS.
+    static NetTimeouts from_environment();
 };
 
 }  // namespace vorbel

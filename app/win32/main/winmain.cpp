@@ -29,8 +29,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::unique_ptr<vorbel::Toolkit> toolkit = vorbel::make_platform_toolkit();
     std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();
     std::unique_ptr<vorbel::Clock> clock = vorbel::make_platform_clock();
-    std::unique_ptr<vorbel::HttpTransport> transport = vorbel::make_platform_transport();
-    std::unique_ptr<vorbel::PageReader> page_reader = vorbel::make_platform_page_reader();
+    const vorbel::NetTimeouts timeouts = vorbel::NetTimeouts::from_environment();
+    std::unique_ptr<vorbel::HttpTransport> transport = vorbel::make_platform_transport(timeouts);
+    std::unique_ptr<vorbel::PageReader> page_reader = vorbel::make_platform_page_reader(timeouts);
     std::unique_ptr<vorbel::Browser> browser = vorbel::make_platform_browser();
 
     vorbel::Platform platform;
