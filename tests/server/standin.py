@@ -59,6 +59,8 @@ Control (never logged):
       ocr_answer   raw answer text for recognition requests, replacing words
       dst          text put between the quotes of "dst" ("\\u4f60\\u597d",
                    i.e. a backslash-u escape as the real service sends)
+      translate_answer  raw answer text for translation requests whose
+                   appid and sign pass, replacing the usual answer
       token        one token for every known account (default per account)
       tokens       {client_id: token} per account
       accounts     {client_id: client_secret} accepted by the token endpoint
@@ -172,6 +174,7 @@ def default_config():
         "words": ["Hello", "big", "world"],
         "ocr_answer": None,
         "dst": "\\u4f60\\u597d",
+        "translate_answer": None,
         "token": None,
         "tokens": {},
         "accounts": {
@@ -507,6 +510,8 @@ class Handler(BaseHTTPRequestHandler):
             want = hashlib.md5(appid.encode() + q + salt + config.get("translate_key", "").encode()).hexdigest()
             if sign != want:
                 return error("54001", "Invalid Sign")
+        if config.get("translate_answer") is not None:
+            return (200, config["translate_answer"], "application/json")
         src = json.dumps(q.decode("gbk", errors="replace"))[1:-1]
         answer = '{"from":"en","to":"zh","trans_result":[{"src":"%s","dst":"%s"}]}' % (src, config.get("dst", ""))
         return (200, answer, "application/json")

@@ -190,6 +190,18 @@ class StandinTest(unittest.TestCase):
             _, answer, _ = self.call("GET", path, scheme="http")
             self.assertEqual(between(answer.decode(), '"dst":"', '"}'), want, answer)
 
+    def test_scripted_translation_answer_follows_the_sign_check(self):
+        q, salt = b"Hello\r\n", "1234567890"
+        scripted = "<html>not the service</html>"
+        self.call("POST", "/_control/config", json.dumps({"translate_answer": scripted}).encode())
+        good = hashlib.md5(APPID.encode() + q + salt.encode() + KEY.encode()).hexdigest()
+        for sign, want in ((good, scripted), ("0" * 32, '{"error_code": "54001", "error_msg": "Invalid Sign"}')):
+            path = "/api/trans/vip/translate?q=%s&from=%s&to=zh&appid=%s&salt=%s&sign=%s" % (
+                percent_all(q), percent_all(b"auto"), percent_all(APPID.encode()), percent_all(salt.encode()),
+                percent_all(sign.encode()))
+            _, answer, _ = self.call("GET", path)
+            self.assertEqual(answer.decode(), want, sign)
+
     def test_update_page_publishes_the_configured_version(self):
         for version in ("1.0", "1.1", " 1.0"):
             self.call("POST", "/_control/config", json.dumps({"version": version}).encode())
