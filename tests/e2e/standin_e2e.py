@@ -9,9 +9,11 @@ be told apart from one cut at the wrong place.
 import base64
 import hashlib
 import os
+import socket
 import struct
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -102,6 +104,85 @@ def body_matches(entry, body):
 def translation_sign(text_bytes, salt):
     data = TRANSLATE_APPID.encode() + text_bytes + salt.encode() + TRANSLATE_KEY.encode()
     return hashlib.md5(data).hexdigest()
+
+
+# ---------------------------------------------------------------------------
+# A server that can be switched off
+
+class Relay:
+    """A loopback port that passes each connection on to another port byte
+    for byte (TLS included), or on which nothing listens: a service the
+    program cannot reach until the test opens the port. The port is chosen
+    once and stays the program's address for the service."""
+
+    def __init__(self, target_port):
+        self.target_port = target_port
+        with socket.socket() as probe_socket:
+            probe_socket.bind(("127.0.0.1", 0))
+            self.port = probe_socket.getsockname()[1]
+        self.listener = None
+        self.lock = threading.Lock()
+        self.connections = []
+
+    def open(self):
+        if self.listener:
+            return
+        listener = socket.socket()
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", self.port))
+        listener.listen(16)
+        self.listener = listener
+        threading.Thread(target=self._accept, args=(listener,), daemon=True).start()
+
+    def close(self):
+        """Nothing listens any more; connections under way are cut."""
+        listener, self.listener = self.listener, None
+        if listener:
+            try:
+                listener.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            listener.close()
+        with self.lock:
+            connections, self.connections = self.connections, []
+        for connection in connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            connection.close()
+
+    def _accept(self, listener):
+        while True:
+            try:
+                client, _ = listener.accept()
+            except OSError:
+                return
+            try:
+                server = socket.create_connection(("127.0.0.1", self.target_port), timeout=10)
+                server.settimeout(None)
+            except OSError:
+                client.close()
+                continue
+            with self.lock:
+                self.connections += [client, server]
+            for source, sink in ((client, server), (server, client)):
+                threading.Thread(target=self._pump, args=(source, sink), daemon=True).start()
+
+    @staticmethod
+    def _pump(source, sink):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                sink.sendall(data)
+        except OSError:
+            pass
+        try:
+            sink.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
 
 
 # ---------------------------------------------------------------------------
