@@ -9,7 +9,7 @@ packages=(
     libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpng-dev
     g++-mingw-w64-x86-64-posix
     wine wine64 xvfb xserver-xephyr xauth xdotool x11-utils fonts-wqy-microhei
-    python3 openssl ca-certificates
+    python3 python3-tk openssl ca-certificates
     clang libclang-rt-14-dev
     libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng dpkg-dev
 )

@@ -275,6 +275,77 @@ class ScreenPattern:
         self.process = None
 
 
+_PICTURE_SHOWER = r"""
+import sys, tkinter
+root = tkinter.Tk()
+root.withdraw()
+shown = []
+for ppm, left, top in zip(sys.argv[1::3], sys.argv[2::3], sys.argv[3::3]):
+    window = tkinter.Toplevel(root)
+    window.overrideredirect(True)
+    picture = tkinter.PhotoImage(file=ppm)
+    window.geometry("%dx%d+%s+%s" % (picture.width(), picture.height(), left, top))
+    tkinter.Label(window, image=picture, borderwidth=0, highlightthickness=0).place(x=0, y=0)
+    shown.append(picture)
+root.update()
+print("ready", flush=True)
+root.mainloop()
+"""
+
+
+def bmp_as_ppm(image):
+    """A 24- or 32-bit BMP file image as a binary PPM of the same pixels."""
+    offset, = struct.unpack_from("<I", image, 10)
+    width, height = struct.unpack_from("<ii", image, 18)
+    bits, = struct.unpack_from("<H", image, 28)
+    size = bits // 8
+    stride = (width * bits + 31) // 32 * 4
+    pixels = bytearray()
+    for y in range(abs(height)):
+        row = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        for x in range(width):
+            b, g, r = image[row + x * size:row + x * size + 3]
+            pixels += bytes((r, g, b))
+    return b"P6 %d %d 255\n" % (width, abs(height)) + bytes(pixels)
+
+
+class ScreenPictures:
+    """Borderless X windows showing BMP files at given screen positions, as
+    a program's text would be on the screen. Start them before the program,
+    so the program's windows lie above them."""
+
+    def __init__(self, folder, pictures):
+        """`pictures`: (BMP file, left, top) each."""
+        self.folder = folder
+        self.pictures = pictures
+        self.process = None
+
+    def start(self, seconds=30):
+        """True once every picture shows."""
+        arguments = []
+        for i, (path, left, top) in enumerate(self.pictures):
+            ppm = os.path.join(self.folder, f"picture-{i}.ppm")
+            with open(ppm, "wb") as f:
+                f.write(bmp_as_ppm(file_bytes(path)))
+            arguments += [ppm, str(left), str(top)]
+        self.process = subprocess.Popen([sys.executable, "-c", _PICTURE_SHOWER, *arguments],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.process.poll() is None:
+            if self.process.stdout.readline().strip() == "ready":
+                return True
+        self.stop()
+        return False
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        if self.process:
+            self.process.stdout.close()
+        self.process = None
+
+
 def pattern_mismatches(image, left, top, limit=5):
     """Pixels where `image` differs from the pattern's rectangle whose
     top-left corner is screen pixel (left, top)."""

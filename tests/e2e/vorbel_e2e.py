@@ -32,6 +32,7 @@ SCREEN_HEIGHT = 1080
 MAIN_TITLE = "Vorbel1.0"
 MESSAGE_BOX_TITLE = "信息："
 TEST_TIMEOUT_SECONDS = 240
+MODEL_FILE = "eng.traineddata"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("VORBEL_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
@@ -377,10 +378,13 @@ def read_settings_lines(folder):
 class Program:
     """vorbel.exe running from a folder of its own."""
 
-    def __init__(self, folder, env):
+    def __init__(self, folder, env, model=False):
         self.folder = folder
         exe = os.path.join(folder, "vorbel.exe")
         shutil.copy(_required("VORBEL_EXE"), exe)
+        if model:
+            # The offline mode's model, which the build puts beside vorbel.exe.
+            shutil.copy(os.path.join(os.path.dirname(_required("VORBEL_EXE")), MODEL_FILE), folder)
         self.process = subprocess.Popen([WINE_RUN, exe], cwd=folder, env=_environment(env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
@@ -448,9 +452,10 @@ class ProgramTestCase(unittest.TestCase):
         env.update(extra)
         return env
 
-    def start_program(self, wait_for_main=True, **env):
-        """Starts vorbel.exe in this test's folder; waits for main_window."""
-        program = Program(self.folder, self.program_environment(**env))
+    def start_program(self, wait_for_main=True, model=False, **env):
+        """Starts vorbel.exe in this test's folder, with the offline mode's
+        model beside it when `model`; waits for main_window."""
+        program = Program(self.folder, self.program_environment(**env), model)
         self.programs.append(program)
         if wait_for_main:
             self.assertTrue(wait_window(MAIN_TITLE, 40), "main_window did not show")
