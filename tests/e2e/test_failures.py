@@ -12,7 +12,8 @@ import unittest
 from dataclasses import dataclass, field
 
 from standin_e2e import Relay, StandinTestCase, of_service
-from vorbel_e2e import SOURCE_DIR, click_control, controls, drag, today_text, wait_until, windows, write_settings
+from vorbel_e2e import (SOURCE_DIR, click_control, controls, drag, message_box_text, today_text, wait_until, windows,
+                        write_settings)
 
 sys.path.insert(0, os.path.join(SOURCE_DIR, "cmake"))
 import cp936_texts  # noqa: E402
@@ -56,7 +57,8 @@ def translation_failure(reason):
 
 
 # Every recognition failure is followed by a case whose recognition works,
-# and the last case shows that the translation works again too.
+# and the last case shows that the translation works again too. Each case
+# starts from the stand-in's default answers.
 CASES = [
     Case("recognition, nothing listening", recognition_failure(T["no_connection"]), closed=("ocr",)),
     Case("translation, nothing listening", translation_failure(T["no_connection"]), closed=("translate",)),
@@ -79,6 +81,7 @@ CASES = [
          standin={"ocr_answer": NOT_JSON}),
     Case("translation, an answer that is not JSON", translation_failure(T["unexpected_answer"]),
          standin={"translate_answer": NOT_JSON}),
+    Case("recognition, no text in the selection", T["nothing_recognised"] + "\r\n", standin={"words": []}),
     Case("both services work again", RECOGNISED + TRANSLATION),
 ]
 
@@ -143,7 +146,7 @@ class FailureTest(StandinTestCase):
         self.assertEqual(self.panel_text(case.shows), (True, case.shows))
         self.assertTrue(self.programs[0].running(), "the program ended")
         services = [e["service"] for e in self.standin.requests() if e["service"] in ("ocr", "translate")]
-        if case.shows.startswith(RECOGNITION_FAILED):
+        if not case.shows.startswith(RECOGNISED):
             # Nothing to translate after a failed recognition.
             self.assertEqual(of_service(self.standin.requests(), "translate"), [], services)
 
@@ -152,6 +155,8 @@ class FailureTest(StandinTestCase):
         for case in CASES:
             with self.subTest(case.name):
                 self.run_case(case)
+        # The panel is the only place a failure is told: no worker opened a box.
+        self.assertIsNone(message_box_text(0))
 
 
 if __name__ == "__main__":
