@@ -12,77 +12,25 @@
 #include <fstream>
 #include <string>
 
+#include "bench/text_page.h"
 #include "services/gray_image.h"
 #include "services/screen_text_prep.h"
 #include "services/tesseract/tesseract_reader.h"
 
 namespace {
 
-using vorbel::GrayImage;
-
 std::filesystem::path source_dir() { return VORBEL_SOURCE_DIR; }
 std::filesystem::path model_file() { return VORBEL_MODEL_FILE; }
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::filesystem::path fixture(const std::string& name) { return source_dir() / "tests/data/screen_text" / name; }
+std::filesystem::path fixtures() { return source_dir() / "tests/data/screen_text"; }
 
 const std::string& three_lines_bmp() {
-    static const std::string bmp = read_file(fixture("three-lines-13.bmp"));
+    static const std::string bmp = vorbel::bench::three_lines_bmp(fixtures());
     return bmp;
 }
 
-// A page of text: the 13- and 16-pixel light fixtures laid out in rows
-// across a white 1920x1080 screen, as a 24-bit BMP.
 const std::string& page_bmp() {
-    static const std::string bmp = [] {
-        constexpr int width = 1920, height = 1080;
-        GrayImage page{width, height, std::vector<std::uint8_t>(width * height, 255)};
-        const char* names[] = {"sans-13-light.bmp",  "serif-13-light.bmp", "mono-13-light.bmp",
-                               "hei-13-light.bmp",   "sans-16-light.bmp",  "serif-16-light.bmp",
-                               "mono-16-light.bmp",  "hei-16-light.bmp"};
-        int x = 0, y = 0, row_height = 0, n = 0;
-        while (true) {
-            const auto piece = vorbel::gray_from_bmp(read_file(fixture(names[n++ % 8])));
-            if (!piece) break;
-            if (x + piece->width > width) {
-                x = 0;
-                y += row_height;
-                row_height = 0;
-            }
-            if (y + piece->height > height) break;
-            for (int r = 0; r < piece->height; ++r) {
-                for (int c = 0; c < piece->width; ++c) page.pixels[(y + r) * width + x + c] = piece->at(c, r);
-            }
-            x += piece->width + 24;
-            row_height = std::max(row_height, piece->height);
-        }
-        const int stride = width * 3;
-        std::string out(54 + stride * height, '\0');
-        auto put = [&](int at, std::uint32_t v, int size) {
-            for (int i = 0; i < size; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
-        };
-        out[0] = 'B';
-        out[1] = 'M';
-        put(2, static_cast<std::uint32_t>(out.size()), 4);
-        put(10, 54, 4);
-        put(14, 40, 4);
-        put(18, width, 4);
-        put(22, height, 4);
-        put(26, 1, 2);
-        put(28, 24, 2);
-        for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c) {
-                const char v = static_cast<char>(page.at(c, r));
-                char* p = out.data() + 54 + (height - 1 - r) * stride + c * 3;
-                p[0] = p[1] = p[2] = v;
-            }
-        }
-        return out;
-    }();
+    static const std::string bmp = vorbel::bench::page_bmp(fixtures());
     return bmp;
 }
 
