@@ -1,10 +1,15 @@
 #include "app/application.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/settings_window.h"
+#include "app/user_settings.h"
 #include "capture/capture_window.h"
 #include "services/ocr_client.h"
 #include "services/random_source.h"
@@ -16,27 +21,42 @@ namespace vorbel {
 
 // The program-wide values, and what the windows ask of the rest of the
 // program.
-struct Application::Parts final : MainWindowServices, CaptureServices {
+struct Application::Parts final : MainWindowServices, CaptureServices, SettingsWindowServices {
     explicit Parts(Platform& p)
         : platform(p),
           settings(*p.profile, *p.clock, [&p] { p.toolkit->message_box(settings_unsaved_message); }),
-          context{*p.transport,
-                  platform.endpoints,
-                  random_between,
-                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::general, {}, guarded_start(p)),
-                  make_token_source(*p.transport, platform.endpoints, OcrAccountKind::accurate, {}, guarded_start(p)),
-                  p.text_reader,
-                  p.model_path},
-          main_window(*p.toolkit, settings, *this) {}
+          user_store(*p.profile, *p.protector, settings.settings_path()),
+          user(user_store.load()),
+          main_window(*p.toolkit, settings, *this) {
+        use_accounts(user.accounts);
+    }
 
     // Starts token prefetches behind the same guard as every other worker.
     static std::function<void(std::function<void()>)> guarded_start(Platform& p) {
         return [start = p.start_thread](std::function<void()> routine) { start_worker(start, std::move(routine)); };
     }
 
+    // Recognitions and translations from now on go with `accounts`, with
+    // token sources of their own. Workers already running keep the context
+    // they copied, so every endpoints value handed out is kept for the
+    // program's life (a few per run at most).
+    void use_accounts(const UserAccounts& accounts) {
+        endpoints_given.push_back(std::make_unique<const Endpoints>(with_user_accounts(platform.endpoints, accounts)));
+        const Endpoints& endpoints = *endpoints_given.back();
+        Platform& p = platform;
+        context.emplace(ServiceContext{
+            *p.transport, endpoints, random_between,
+            make_token_source(*p.transport, endpoints, OcrAccountKind::general, {}, guarded_start(p)),
+            make_token_source(*p.transport, endpoints, OcrAccountKind::accurate, {}, guarded_start(p)),
+            p.text_reader, p.model_path});
+    }
+
     // What main_window asks for.
     void open_capture_window() override { vorbel::open_capture_window(*platform.toolkit, capture, *this); }
     void open_about_window() override { show_about_window(*platform.toolkit, platform.endpoints.update_page); }
+    void open_settings_window() override { show_settings_window(*platform.toolkit, settings_handler, *this); }
+    Hotkey hotkey() override { return user.hotkey; }
+    bool cloud_unlimited() override { return user.accounts.own_recognition(); }
     // The update check first, then the visit counter, each on its own thread.
     void start_background_tasks() override {
         Platform* p = &platform;
@@ -49,22 +69,44 @@ struct Application::Parts final : MainWindowServices, CaptureServices {
     }
 
     // What capture_window asks for.
-    void prefetch_access_token() override { context.accurate_tokens->prefetch(); }
+    void prefetch_access_token() override { context->accurate_tokens->prefetch(); }
+    bool counts_quota(int mode) override { return mode_has_quota(mode) && !cloud_unlimited(); }
     int quota_left(int mode) override { return settings.quota_left(mode); }
-    void charge_quota(int mode) override { settings.charge_quota(mode); }
+    void charge_quota(int mode) override {
+        if (counts_quota(mode)) settings.charge_quota(mode);
+    }
     bool start_recognition(RecognitionJob job) override {
         // The worker gets its own copy of the context and of the job.
         return start_worker(platform.start_thread,
-                            [context = context, job = std::move(job)] { run_recognition(context, job); });
+                            [context = *context, job = std::move(job)] { run_recognition(context, job); });
     }
     void show_main_window() override { platform.toolkit->set_visible(main_window.window(), "", true); }
     int recognition_mode() override { return main_window.recognition_mode(); }
 
+    // What settings_window asks for.
+    UserSettings user_settings() override { return user; }
+    Outcome apply_user_settings(const UserSettings& wanted) override {
+        // The hotkey first: when another program holds it, nothing changes.
+        if (!main_window.change_hotkey(wanted.hotkey)) {
+            return Outcome{false, Text(settings_texts::hotkey_taken_before) + hotkey_text(wanted.hotkey) +
+                                      settings_texts::hotkey_taken_after};
+        }
+        if (wanted.accounts != user.accounts) use_accounts(wanted.accounts);
+        user = wanted;
+        main_window.show_counts();
+        if (!user_store.save(wanted)) return Outcome{true, settings_texts::not_saved};
+        return Outcome{};
+    }
+
     Platform& platform;
     Settings settings;
-    ServiceContext context;
+    UserSettingsStore user_store;
+    UserSettings user;  // in effect now
+    std::vector<std::unique_ptr<const Endpoints>> endpoints_given;
+    std::optional<ServiceContext> context;
     CaptureState capture;
     MainWindow main_window;
+    std::unique_ptr<SettingsWindow> settings_handler;
 };
 
 Application::Application(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {}

@@ -12,6 +12,7 @@
 namespace vorbel {
 
 class ProfileStore;
+class SecretProtector;
 class Clock;
 class HttpTransport;
 class PageReader;
@@ -21,6 +22,7 @@ class TextReader;
 struct Platform {
     Toolkit* toolkit = nullptr;
     ProfileStore* profile = nullptr;
+    SecretProtector* protector = nullptr;  // seals the user's accounts in config.ini
     Clock* clock = nullptr;
     HttpTransport* transport = nullptr;
     PageReader* page_reader = nullptr;
@@ -28,6 +30,8 @@ struct Platform {
     // Runs a routine on a new thread that is never waited for; false when
     // no thread could be started.
     ThreadStarter start_thread;
+    // The hosts and the built-in accounts; the user's own accounts, when
+    // given in settings_window, take the built-in ones' place.
     Endpoints endpoints;
     // The offline recognizer, shared by every offline recognition, and its
     // model file (beside the program), named in the messages about it.

@@ -28,11 +28,16 @@ ControlDesign hotkey_receiver() {
     return design;
 }
 
+// Where the count labels sit: beside their captions, or over them when they
+// show "不限次数" (where the offline mode's label sits).
+constexpr int count_left = 184, count_width = 40;
+constexpr int unlimited_left = 120, unlimited_width = 104;
+
 }  // namespace
 
 WindowDesign main_window_design() {
     WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 465);
-    design.menus = {MenuDesign{program_menu, {about_menu_item}}};
+    design.menus = {MenuDesign{program_menu, {about_menu_item, settings_menu_item}}};
 
     using K = ControlKind;
     ControlDesign picture =
@@ -73,7 +78,7 @@ MainWindow::MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowSer
 
 void MainWindow::created(WindowId self) {
     self_ = self;
-    hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_label, key_f, 0);
+    change_hotkey(services_.hotkey());
     const DayStart day = settings_.start_day();
     select_stored_option(day);
     // After a refill the labels are filled by the shown event that follows.
@@ -103,9 +108,20 @@ void MainWindow::select_stored_option(const DayStart& day) {
 
 void MainWindow::shown() { show_counts(); }
 
-void MainWindow::show_counts() {
-    toolkit_.set_text(self_, normal_left_label, settings_.quota_text(mode_normal));
-    toolkit_.set_text(self_, accurate_left_label, settings_.quota_text(mode_accurate));
+void MainWindow::show_counts() { show_counts_as(services_.cloud_unlimited()); }
+
+void MainWindow::show_counts_as(bool unlimited) {
+    // Unlimited, the count labels take the captions' place, as the offline
+    // mode's label does.
+    toolkit_.set_visible(self_, normal_caption_label, !unlimited);
+    toolkit_.set_visible(self_, accurate_caption_label, !unlimited);
+    for (const char* label : {normal_left_label, accurate_left_label}) {
+        toolkit_.set_left(self_, label, unlimited ? unlimited_left : count_left);
+        toolkit_.set_width(self_, label, unlimited ? unlimited_width : count_width);
+    }
+    toolkit_.set_text(self_, normal_left_label, unlimited ? Text(unlimited_text) : settings_.quota_text(mode_normal));
+    toolkit_.set_text(self_, accurate_left_label,
+                      unlimited ? Text(unlimited_text) : settings_.quota_text(mode_accurate));
 }
 
 void MainWindow::clicked(const std::string& control) {
@@ -126,7 +142,7 @@ void MainWindow::recognize_with(std::int32_t mode) {
     if (toolkit_.modal_open()) return;
     // Only a positive count lets a recognition start: a count that has gone
     // negative is used up as much as 0 is.
-    if (mode_has_quota(mode) && settings_.quota_left(mode) <= 0) {
+    if (mode_has_quota(mode) && !services_.cloud_unlimited() && settings_.quota_left(mode) <= 0) {
         toolkit_.message_box(quota_used_up_message(mode));
         return;
     }
@@ -151,8 +167,26 @@ void MainWindow::bring_to_front() {
 }
 
 void MainWindow::menu_selected(const std::string& item) {
-    // One about_window at a time: a second would open over the first.
-    if (item == about_menu_item && !toolkit_.modal_open()) services_.open_about_window();
+    // One modal window at a time: a second would open over the first.
+    if (toolkit_.modal_open()) return;
+    if (item == about_menu_item) {
+        services_.open_about_window();
+    } else if (item == settings_menu_item) {
+        services_.open_settings_window();
+    }
+}
+
+bool MainWindow::change_hotkey(const Hotkey& hotkey) {
+    if (hotkey == hotkey_ && (hotkey.none() || hotkey_id_ != 0)) return true;
+    int id = 0;
+    if (!hotkey.none()) {
+        id = toolkit_.register_hotkey(self_, hotkey_label, hotkey.key, hotkey.modifiers);
+        if (id == 0) return false;
+    }
+    if (hotkey_id_ != 0) toolkit_.unregister_hotkey(self_, hotkey_id_);
+    hotkey_id_ = id;
+    hotkey_ = hotkey;
+    return true;
 }
 
 void MainWindow::will_be_destroyed() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/hotkey.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "text/text_types.h"
@@ -29,6 +30,14 @@ public:
     virtual void start_background_tasks() = 0;
     // Loads about_window modally, without owner; returns when it is closed.
     virtual void open_about_window() = 0;
+    // Loads settings_window modally over main_window; returns when it is
+    // closed.
+    virtual void open_settings_window() = 0;
+    // The hotkey registered at creation: the user's choice, F by default.
+    virtual Hotkey hotkey() = 0;
+    // True while the user's own recognition account is in use: the two cloud
+    // modes then have no daily limit and nothing is counted.
+    virtual bool cloud_unlimited() = 0;
 };
 
 class MainWindow : public WindowHandler {
@@ -39,8 +48,16 @@ public:
     // 0 none, 1 normal, 2 accurate, 3 offline: what capture_window
     // recognises with.
     std::int32_t recognition_mode() const { return recognition_mode_; }
-    // The identifier the F hotkey was registered with; 0 when it could not be.
+    // The identifier the hotkey was registered with; 0 when it could not be
+    // or there is none.
     int hotkey_id() const { return hotkey_id_; }
+    // Registers `hotkey` in place of the current one (none: gives the
+    // current one back). False when it cannot be registered; the current one
+    // then stays.
+    bool change_hotkey(const Hotkey& hotkey);
+    // Shows the remaining counts afresh, or "不限次数" while the cloud modes
+    // are not limited.
+    void show_counts();
     // The window, once created; no_window before.
     WindowId window() const { return self_; }
 
@@ -52,7 +69,7 @@ public:
     void will_be_destroyed() override;
 
 private:
-    void show_counts();
+    void show_counts_as(bool unlimited);
     void select_stored_option(const DayStart& day);
     // Opens capture_window when the mode has recognitions left (the offline
     // mode always has).
@@ -65,6 +82,7 @@ private:
     WindowId self_ = no_window;
     std::int32_t recognition_mode_ = mode_none;
     int hotkey_id_ = 0;
+    Hotkey hotkey_ = no_hotkey;  // the one hotkey_id_ stands for
 };
 
 }  // namespace vorbel

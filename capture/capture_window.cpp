@@ -139,7 +139,7 @@ void CaptureWindow::recognize() {
 
     const int current_mode = services_.recognition_mode();
     if (image->empty() || !has_recognition_engine(current_mode)) return;
-    if (mode_has_quota(current_mode)) {
+    if (services_.counts_quota(current_mode)) {
         if (services_.quota_left(current_mode) <= 0) {
             toolkit_.message_box(quota_used_up_message(current_mode));
             return;
@@ -153,7 +153,7 @@ void CaptureWindow::recognize() {
                                                WindowPoint{state_.select_x2, state_.select_y2});
     // A recognition that never started is not charged.
     if (!services_.start_recognition(std::move(job))) return;
-    if (mode_has_quota(current_mode)) services_.charge_quota(current_mode);
+    if (services_.counts_quota(current_mode)) services_.charge_quota(current_mode);
 }
 
 void CaptureWindow::close() { toolkit_.destroy_window(self_); }

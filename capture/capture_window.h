@@ -20,6 +20,9 @@ public:
     // Starts fetching the accurate account's token on a worker; returns at
     // once. A recognition started before the token has come waits for it.
     virtual void prefetch_access_token() = 0;
+    // Whether recognitions of the mode are counted against a daily
+    // allowance now (the cloud modes, unless the user's own account is in use).
+    virtual bool counts_quota(int mode) = 0;
     // Recognitions left today for the mode.
     virtual int quota_left(int mode) = 0;
     // Takes one recognition off the mode's count; done once its worker has

@@ -38,6 +38,7 @@ double now_ms() {
 class NoServices final : public vorbel::CaptureServices {
 public:
     void prefetch_access_token() override {}
+    bool counts_quota(int) override { return false; }
     int quota_left(int) override { return 0; }
     void charge_quota(int) override {}
     bool start_recognition(vorbel::RecognitionJob) override { return false; }

@@ -29,6 +29,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::unique_ptr<vorbel::Toolkit> toolkit = vorbel::make_platform_toolkit();
     std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();
     std::unique_ptr<vorbel::Clock> clock = vorbel::make_platform_clock();
+    std::unique_ptr<vorbel::SecretProtector> protector = vorbel::make_platform_protector();
     const vorbel::NetTimeouts timeouts = vorbel::NetTimeouts::from_environment();
     std::unique_ptr<vorbel::HttpTransport> transport = vorbel::make_platform_transport(timeouts);
     std::unique_ptr<vorbel::PageReader> page_reader = vorbel::make_platform_page_reader(timeouts);
@@ -37,6 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     vorbel::Platform platform;
     platform.toolkit = toolkit.get();
     platform.profile = profile.get();
+    platform.protector = protector.get();
     platform.clock = clock.get();
     platform.transport = transport.get();
     platform.page_reader = page_reader.get();

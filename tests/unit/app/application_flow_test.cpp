@@ -12,13 +12,17 @@
 
 #include "app/application.h"
 #include "app/fake/fake_clock.h"
+#include "app/fake/fake_protector.h"
 #include "app/fake/memory_profile_store.h"
 #include "app/main_window.h"
+#include "app/settings_window.h"
 #include "capture/capture_design.h"
 #include "net/fake/fake_transport.h"
 #include "tasks/fake/fake_browser.h"
 #include "tasks/fake/fake_page_reader.h"
 #include "tests/support/bmp_builder.h"
+#include "text/encoders.h"
+#include "text/md5.h"
 #include "ui/fake/fake_toolkit.h"
 
 namespace vorbel {
@@ -75,6 +79,7 @@ protected:
     ApplicationFlow() : transport(stand_in) {
         platform.toolkit = &toolkit;
         platform.profile = &store;
+        platform.protector = &protector;
         platform.clock = &clock;
         platform.transport = &transport;
         platform.page_reader = &pages;
@@ -119,6 +124,7 @@ protected:
     Threads threads;  // declared first: joined last, after everything it uses is still alive
     FakeToolkit toolkit;
     MemoryProfileStore store;
+    FakeProtector protector;
     FakeClock clock;
     FakeTransport transport;
     FakePageReader pages;
@@ -241,6 +247,102 @@ TEST_F(ApplicationFlow, FailingWorkerEndsOnlyItself) {
     EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
     EXPECT_EQ(store.read(config_file, "config", "fr0"), "48");
     app.finish();
+}
+
+// The value of `key` in a query whose values are percent-encoded byte by byte.
+std::string query_value(const std::string& path, const std::string& key) {
+    const std::size_t at = path.find("&" + key + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size() + 2;
+    const std::string encoded = path.substr(start, path.find('&', start) - start);
+    std::string value;
+    for (std::size_t i = 0; i + 3 <= encoded.size(); i += 3) {
+        value += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+    }
+    return value;
+}
+
+// The user's own accounts entered in settings_window: recognitions and
+// translations go with them at once and after a restart, the cloud modes are
+// not counted, and config.ini keeps them sealed beside untouched [config] keys.
+TEST_F(ApplicationFlow, OwnAccountsFromTheSettingsWindowAreUsedAndKept) {
+    namespace st = settings_texts;
+    const std::string api_key = "MyOwnApiKey0001";
+    const std::string secret_key = "MyOwnSecretKey0002";
+    const std::string appid = "20991231000000042";
+    const std::string translate_key = "MyOwnTransKey0003";
+    {
+        Application app(platform);
+        const WindowId main = app.start();
+        run_until_workers_end();
+        const Text config_before = store.file_text(config_file);
+
+        toolkit.window(main).handler->menu_selected(settings_menu_item);
+        const WindowId settings = toolkit.find_window("settings_window");
+        ASSERT_TRUE(toolkit.window_exists(settings));
+        toolkit.control(settings, st::ocr_key_field).text = api_key;
+        toolkit.control(settings, st::ocr_secret_field).text = secret_key;
+        toolkit.control(settings, st::appid_field).text = appid;
+        toolkit.control(settings, st::translate_key_field).text = translate_key;
+        toolkit.control(settings, st::hotkey_field).text = "Ctrl+Alt+T";
+        toolkit.click(settings, st::ok_button);
+        EXPECT_FALSE(toolkit.window_exists(settings));
+        EXPECT_TRUE(toolkit.message_boxes.empty());
+        EXPECT_EQ(toolkit.text(main, normal_left_label), unlimited_text);
+        EXPECT_EQ(toolkit.text(main, accurate_left_label), unlimited_text);
+
+        const Text file = store.file_text(config_file);
+        EXPECT_EQ(file.substr(0, config_before.size()), config_before) << "the [config] keys stay as they were";
+        for (const std::string& secret : {api_key, secret_key, appid, translate_key}) {
+            EXPECT_EQ(file.find(secret), Text::npos) << secret << " in clear in\n" << file;
+        }
+        ASSERT_EQ(toolkit.hotkeys.size(), 1u);
+        EXPECT_EQ(toolkit.hotkeys.begin()->second.modifiers, modifier_ctrl | modifier_alt);
+
+        // A normal recognition with fr0 at 0 still goes, and is not charged.
+        store.write(config_file, "config", "fr0", "0");
+        toolkit.click(main, recognize_button);
+        const WindowId capture = toolkit.find_window(cw::window);
+        ASSERT_TRUE(toolkit.window_exists(capture));
+        run_until_workers_end();
+        drag(capture, 100, 100, 300, 250);
+        toolkit.click(capture, cw::recognize_button);
+        run_until_workers_end();
+        EXPECT_EQ(store.read(config_file, "config", "fr0"), "0");
+        EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
+
+        const std::vector<HttpRequest> tokens = requests_to("/oauth/2.0/token");
+        ASSERT_FALSE(tokens.empty());
+        for (const HttpRequest& token : tokens) {
+            EXPECT_NE(token.path.find("client_id=" + api_key + "&client_secret=" + secret_key), std::string::npos)
+                << token.path;
+        }
+        const std::vector<HttpRequest> translations = requests_to("/api/trans/vip/translate");
+        ASSERT_EQ(translations.size(), 1u);
+        const std::string& path = translations[0].path;
+        EXPECT_EQ(query_value(path, "appid"), appid);
+        const std::string salt = query_value(path, "salt");
+        EXPECT_EQ(query_value(path, "sign"), md5_text(appid + "Hello big world\r\n" + salt + translate_key));
+        toolkit.click(capture, cw::close_button);
+        toolkit.destroy_window(main);
+        app.finish();
+    }
+    // Started again: the accounts and the hotkey come back from config.ini.
+    const std::size_t seen = transport.requests().size();
+    toolkit.hotkeys.clear();
+    Application again(platform);
+    const WindowId main = again.start();
+    run_until_workers_end();
+    EXPECT_EQ(toolkit.text(main, normal_left_label), unlimited_text);
+    ASSERT_EQ(toolkit.hotkeys.size(), 1u);
+    EXPECT_EQ(toolkit.hotkeys.begin()->second.key, 'T');
+    toolkit.click(main, recognize_button);
+    run_until_workers_end();
+    const std::vector<HttpRequest> all = transport.requests();
+    ASSERT_EQ(all.size(), seen + 2) << "the visit counter and the token at the opening";
+    const HttpRequest& token = all.back().path.rfind("/oauth/2.0/token", 0) == 0 ? all.back() : all[seen];
+    EXPECT_NE(token.path.find("client_id=" + api_key), std::string::npos) << token.path;
+    again.finish();
 }
 
 }  // namespace

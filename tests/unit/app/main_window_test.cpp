@@ -35,6 +35,9 @@ struct MainWindowRig : MainWindowServices {
     int captures_opened = 0;
     int background_starts = 0;
     int abouts_opened = 0;
+    int settings_opened = 0;
+    Hotkey stored_hotkey = default_hotkey;
+    bool unlimited = false;
     MainWindow handler{toolkit, settings, *this};
     WindowId id = no_window;
 
@@ -50,6 +53,9 @@ struct MainWindowRig : MainWindowServices {
         ++abouts_opened;
         show_about_window(toolkit, "http://example.com/feedback");
     }
+    void open_settings_window() override { ++settings_opened; }
+    Hotkey hotkey() override { return stored_hotkey; }
+    bool cloud_unlimited() override { return unlimited; }
 
     bool checked(const char* radio) { return toolkit.control(id, radio).checked; }
     Text label(const char* name) { return toolkit.control(id, name).text; }
@@ -211,6 +217,107 @@ TEST_F(MainWindowFixture, MenuItemOpensTheAboutWindow) {
     EXPECT_EQ(abouts_opened, 1);
 }
 
+TEST_F(MainWindowFixture, MenuItemOpensTheSettingsWindowUnlessAModalWindowIsOpen) {
+    start(std::nullopt);
+    handler.menu_selected(settings_menu_item);
+    EXPECT_EQ(settings_opened, 1);
+    EXPECT_EQ(abouts_opened, 0);
+    handler.menu_selected(about_menu_item);
+    ASSERT_TRUE(toolkit.modal_open());
+    handler.menu_selected(settings_menu_item);
+    EXPECT_EQ(settings_opened, 1);
+}
+
+// With the user's own recognition account the cloud modes have no daily
+// limit: both labels say so in the captions' place, and a used-up count
+// does not stop the recognize button. Back on the built-in account the
+// stored counts show again where they were.
+TEST(MainWindowUnlimited, OwnAccountShowsUnlimitedAndIgnoresUsedUpCounts) {
+    for (const char* option : {"1", "2"}) {
+        MainWindowRig f;
+        f.unlimited = true;
+        const Text file = config(option, "0", "-3", today);
+        f.start(file);
+        EXPECT_EQ(f.label(normal_left_label), unlimited_text) << option;
+        EXPECT_EQ(f.label(accurate_left_label), unlimited_text) << option;
+        EXPECT_FALSE(f.toolkit.visible(f.id, normal_caption_label)) << option;
+        EXPECT_FALSE(f.toolkit.visible(f.id, accurate_caption_label)) << option;
+        EXPECT_GE(f.toolkit.control(f.id, normal_left_label).width, 4 * 12) << option << ": room for four characters";
+
+        f.toolkit.click(f.id, recognize_button);
+        EXPECT_EQ(f.captures_opened, 1) << option;
+        EXPECT_TRUE(f.toolkit.message_boxes.empty()) << option;
+        EXPECT_EQ(f.store.file_text(config_path), file) << option;
+
+        f.unlimited = false;
+        f.handler.show_counts();
+        EXPECT_EQ(f.label(normal_left_label), "0") << option;
+        EXPECT_EQ(f.label(accurate_left_label), "-3") << option;
+        EXPECT_TRUE(f.toolkit.visible(f.id, normal_caption_label)) << option;
+        EXPECT_EQ(f.toolkit.control(f.id, normal_left_label).left, 184) << option;
+        EXPECT_EQ(f.toolkit.control(f.id, accurate_left_label).width, 40) << option;
+    }
+}
+
+struct ChangeHotkeyCase {
+    const char* name;
+    Hotkey stored;                                 // registered at creation
+    std::vector<std::pair<int, int>> taken;        // held by another program
+    Hotkey wanted;
+    bool want_changed;
+    Hotkey want_registered;                        // what the id stands for afterwards
+    bool freed_after_start = false;                // the other program lets go before the change
+};
+
+TEST(MainWindowHotkey, ANewHotkeyReplacesTheOldOneOnlyWhenItCanBeRegistered) {
+    const Hotkey ctrl_alt_t{'T', modifier_ctrl | modifier_alt};
+    const std::vector<ChangeHotkeyCase> cases = {
+        {"F to Ctrl+Alt+T", default_hotkey, {}, ctrl_alt_t, true, ctrl_alt_t},
+        {"taken by another program", default_hotkey, {{'T', modifier_ctrl | modifier_alt}}, ctrl_alt_t, false,
+         default_hotkey},
+        {"the same again", ctrl_alt_t, {}, ctrl_alt_t, true, ctrl_alt_t},
+        {"F to none", default_hotkey, {}, no_hotkey, true, no_hotkey},
+        {"none to F", no_hotkey, {}, default_hotkey, true, default_hotkey},
+        {"F was taken at start, then free", default_hotkey, {{'F', 0}}, default_hotkey, true, default_hotkey, true},
+    };
+    for (const ChangeHotkeyCase& c : cases) {
+        MainWindowRig f;
+        f.stored_hotkey = c.stored;
+        f.toolkit.taken_hotkeys = c.taken;
+        f.start(std::nullopt);
+        if (c.freed_after_start) {
+            EXPECT_EQ(f.handler.hotkey_id(), 0) << c.name;
+            f.toolkit.taken_hotkeys.clear();
+        }
+        EXPECT_EQ(f.handler.change_hotkey(c.wanted), c.want_changed) << c.name;
+        if (c.want_registered.none()) {
+            EXPECT_EQ(f.handler.hotkey_id(), 0) << c.name;
+            EXPECT_TRUE(f.toolkit.hotkeys.empty()) << c.name;
+            continue;
+        }
+        // Exactly one hotkey is held, the one its identifier stands for, and
+        // its presses bring the window forward.
+        ASSERT_EQ(f.toolkit.hotkeys.size(), 1u) << c.name;
+        const auto& [id, held] = *f.toolkit.hotkeys.begin();
+        EXPECT_EQ(id, f.handler.hotkey_id()) << c.name;
+        EXPECT_EQ(held.key, c.want_registered.key) << c.name;
+        EXPECT_EQ(held.modifiers, c.want_registered.modifiers) << c.name;
+        f.toolkit.event_log.clear();
+        f.handler.feedback(hotkey_label, id);
+        EXPECT_EQ(f.toolkit.event_log.size(), 4u) << c.name;
+    }
+}
+
+TEST(MainWindowHotkey, TheStoredHotkeyIsRegisteredAtCreation) {
+    MainWindowRig f;
+    f.stored_hotkey = Hotkey{0x70 + 8, modifier_shift};  // Shift+F9
+    f.start(std::nullopt);
+    ASSERT_EQ(f.toolkit.hotkeys.size(), 1u);
+    EXPECT_EQ(f.toolkit.hotkeys.begin()->second.key, 0x70 + 8);
+    EXPECT_EQ(f.toolkit.hotkeys.begin()->second.modifiers, modifier_shift);
+    EXPECT_EQ(f.toolkit.hotkeys.begin()->second.label, hotkey_label);
+}
+
 // While a modal window is open, none of main_window's ways in may start
 // anything: not a second about window, not a capture, and the hotkey does
 // not raise the disabled main_window over it. Once it is closed each works.
@@ -323,7 +430,7 @@ TEST(MainWindowDesign, ControlsSitInGroupBoxesOfTheDesign) {
                             "\xA3\xAC\xCE\xDE\xD0\xE8\xC1\xAA\xCD\xF8";  // 3、离线识别不限次数，无需联网
     EXPECT_EQ(note.substr(note.size() - third_line.size()), third_line);
     ASSERT_EQ(design.menus.size(), 1u);
-    EXPECT_EQ(design.menus[0].items, std::vector<std::string>{about_menu_item});
+    EXPECT_EQ(design.menus[0].items, (std::vector<std::string>{about_menu_item, settings_menu_item}));
 }
 
 // A visible label without text paints nothing but the window's face, over

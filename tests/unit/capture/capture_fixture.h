@@ -22,11 +22,13 @@ struct RecordedServices final : CaptureServices {
     int main_window_shown = 0;
     std::function<void()> on_token_request;
     bool thread_available = true;  // false: no worker thread can be started
+    bool unlimited = false;        // true: the user's own account, nothing counted
 
     void prefetch_access_token() override {
         if (on_token_request) on_token_request();
         ++token_requests;
     }
+    bool counts_quota(int m) override { return mode_has_quota(m) && !unlimited; }
     int quota_left(int m) override { return quota[m]; }
     void charge_quota(int m) override {
         charges.push_back(m);

@@ -359,6 +359,26 @@ TEST(CaptureWindow, TheOfflineModeNeitherFetchesATokenNorReadsOrChargesACount) {
     EXPECT_TRUE(f.toolkit.message_boxes.empty());
 }
 
+// With the user's own recognition account the cloud modes are not limited:
+// a used-up count neither stops a recognition nor is charged.
+TEST(CaptureWindow, WithTheUsersOwnAccountNothingIsCheckedOrCharged) {
+    for (const int mode : {mode_normal, mode_accurate}) {
+        CaptureFixture f;
+        f.recorded.mode = mode;
+        f.recorded.unlimited = true;
+        f.recorded.quota = {{mode_normal, 0}, {mode_accurate, -2}};
+        f.open();
+        for (int i = 0; i < 2; ++i) {
+            f.drag(10, 10, 50 + i, 50);
+            f.click(recognize_button);
+        }
+        EXPECT_EQ(f.recorded.jobs.size(), 2u) << mode;
+        EXPECT_TRUE(f.recorded.charges.empty()) << mode;
+        EXPECT_EQ(f.recorded.quota, (std::map<int, int>{{mode_normal, 0}, {mode_accurate, -2}})) << mode;
+        EXPECT_TRUE(f.toolkit.message_boxes.empty()) << mode;
+    }
+}
+
 // A recognition whose worker thread cannot be started never runs, so the
 // user is not charged for it.
 TEST(CaptureWindow, WorkerThatCannotStartChargesNothing) {
