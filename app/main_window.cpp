@@ -172,12 +172,18 @@ void MainWindow::menu_selected(const std::string& item) {
     if (item == about_menu_item) {
         services_.open_about_window();
     } else if (item == settings_menu_item) {
+        // A hotkey takes its key from every program, so while the user types
+        // keys and the new hotkey into settings_window (F alone would eat
+        // every f) it is given back; the window is modal, so the call
+        // returns when it has closed.
+        pause_hotkey();
         services_.open_settings_window();
+        resume_hotkey();
     }
 }
 
 bool MainWindow::change_hotkey(const Hotkey& hotkey) {
-    if (hotkey == hotkey_ && (hotkey.none() || hotkey_id_ != 0)) return true;
+    if (hotkey == hotkey_ && (hotkey.none() || hotkey_id_ != 0 || hotkey_paused_)) return true;
     int id = 0;
     if (!hotkey.none()) {
         id = toolkit_.register_hotkey(self_, hotkey_label, hotkey.key, hotkey.modifiers);
@@ -186,7 +192,28 @@ bool MainWindow::change_hotkey(const Hotkey& hotkey) {
     if (hotkey_id_ != 0) toolkit_.unregister_hotkey(self_, hotkey_id_);
     hotkey_id_ = id;
     hotkey_ = hotkey;
+    // Paused, it was registered only to learn that it can be; it is taken
+    // again when the pause ends.
+    if (hotkey_paused_ && hotkey_id_ != 0) {
+        toolkit_.unregister_hotkey(self_, hotkey_id_);
+        hotkey_id_ = 0;
+    }
     return true;
+}
+
+void MainWindow::pause_hotkey() {
+    if (hotkey_id_ != 0) toolkit_.unregister_hotkey(self_, hotkey_id_);
+    hotkey_id_ = 0;
+    hotkey_paused_ = true;
+}
+
+void MainWindow::resume_hotkey() {
+    hotkey_paused_ = false;
+    // Taken by another program meanwhile: there is none, as at a start
+    // where it could not be registered.
+    if (!hotkey_.none() && hotkey_id_ == 0) {
+        hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_label, hotkey_.key, hotkey_.modifiers);
+    }
 }
 
 void MainWindow::will_be_destroyed() {

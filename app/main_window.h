@@ -70,6 +70,9 @@ public:
 
 private:
     void show_counts_as(bool unlimited);
+    // The hotkey given back while settings_window is open, and taken again.
+    void pause_hotkey();
+    void resume_hotkey();
     void select_stored_option(const DayStart& day);
     // Opens capture_window when the mode has recognitions left (the offline
     // mode always has).
@@ -83,6 +86,7 @@ private:
     std::int32_t recognition_mode_ = mode_none;
     int hotkey_id_ = 0;
     Hotkey hotkey_ = no_hotkey;  // the one hotkey_id_ stands for
+    bool hotkey_paused_ = false;
 };
 
 }  // namespace vorbel

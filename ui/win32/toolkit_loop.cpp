@@ -28,10 +28,11 @@ bool Win32Toolkit::before_dispatch(const MSG& message) {
     const bool plain_key = message.message == WM_KEYDOWN ||
                            (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29)) == 0);
     if (!plain_key || !message.hwnd) return false;
-    // Ctrl+A selects the whole text of an edit box (the system's edit boxes
-    // know Ctrl+C but not Ctrl+A).
+    // Ctrl+A selects the whole text of an edit box or text field (the
+    // system's edit boxes know Ctrl+C but not Ctrl+A).
+    const std::string_view kind = window_kind_name(message.hwnd);
     if (message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
-        std::string_view(window_kind_name(message.hwnd)) == "edit_box") {
+        (kind == "edit_box" || kind == "text_field")) {
         SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
         return true;
     }

@@ -38,6 +38,9 @@ struct MainWindowRig : MainWindowServices {
     int settings_opened = 0;
     Hotkey stored_hotkey = default_hotkey;
     bool unlimited = false;
+    std::optional<Hotkey> change_in_settings;  // applied while settings_window is open
+    std::size_t hotkeys_held_in_settings = 0;
+    bool changed_in_settings = false;
     MainWindow handler{toolkit, settings, *this};
     WindowId id = no_window;
 
@@ -53,7 +56,11 @@ struct MainWindowRig : MainWindowServices {
         ++abouts_opened;
         show_about_window(toolkit, "http://example.com/feedback");
     }
-    void open_settings_window() override { ++settings_opened; }
+    void open_settings_window() override {
+        ++settings_opened;
+        hotkeys_held_in_settings = toolkit.hotkeys.size();
+        if (change_in_settings) changed_in_settings = handler.change_hotkey(*change_in_settings);
+    }
     Hotkey hotkey() override { return stored_hotkey; }
     bool cloud_unlimited() override { return unlimited; }
 
@@ -305,6 +312,40 @@ TEST(MainWindowHotkey, ANewHotkeyReplacesTheOldOneOnlyWhenItCanBeRegistered) {
         f.toolkit.event_log.clear();
         f.handler.feedback(hotkey_label, id);
         EXPECT_EQ(f.toolkit.event_log.size(), 4u) << c.name;
+    }
+}
+
+struct SettingsHotkeyCase {
+    const char* name;
+    std::optional<Hotkey> change;
+    std::vector<std::pair<int, int>> taken;
+    bool want_changed;
+    Hotkey want_held;
+};
+
+// While settings_window is open the hotkey is given back, so the keys typed
+// there reach it; on closing the hotkey in effect then is taken again.
+TEST(MainWindowHotkey, IsGivenBackWhileTheSettingsWindowIsOpen) {
+    const Hotkey ctrl_k{'K', modifier_ctrl};
+    const std::vector<SettingsHotkeyCase> cases = {
+        {"nothing changed", std::nullopt, {}, false, default_hotkey},
+        {"changed to Ctrl+K", ctrl_k, {}, true, ctrl_k},
+        {"Ctrl+K held by another program", ctrl_k, {{'K', modifier_ctrl}}, false, default_hotkey},
+        {"the same F again", default_hotkey, {}, true, default_hotkey},
+    };
+    for (const SettingsHotkeyCase& c : cases) {
+        MainWindowRig f;
+        f.change_in_settings = c.change;
+        f.toolkit.taken_hotkeys = c.taken;
+        f.start(std::nullopt);
+        f.handler.menu_selected(settings_menu_item);
+        EXPECT_EQ(f.hotkeys_held_in_settings, 0u) << c.name;
+        EXPECT_EQ(f.changed_in_settings, c.want_changed) << c.name;
+        ASSERT_EQ(f.toolkit.hotkeys.size(), 1u) << c.name;
+        const auto& [id, held] = *f.toolkit.hotkeys.begin();
+        EXPECT_EQ(id, f.handler.hotkey_id()) << c.name;
+        EXPECT_EQ(held.key, c.want_held.key) << c.name;
+        EXPECT_EQ(held.modifiers, c.want_held.modifiers) << c.name;
     }
 }
 
