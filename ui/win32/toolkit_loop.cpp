@@ -1,5 +1,6 @@
 #include "ui/win32/win32_toolkit.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -36,12 +37,38 @@ bool Win32Toolkit::before_dispatch(const MSG& message) {
         SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
         return true;
     }
+    // Tab and Shift+Tab go from field to field and on to the buttons, as in
+    // a dialog box; a field reached this way has its text selected.
+    if (message.wParam == VK_TAB && (kind == "text_field" || kind == "button")) {
+        move_focus(message.hwnd, GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
     // Keys reach the focused control; the window it sits in hears of them.
     const std::shared_ptr<Window> window = find_window(GetAncestor(message.hwnd, GA_ROOT));
     if (!window) return false;
     WindowHandler* handler = window->handler;
     guarded([&] { handler->key_pressed(static_cast<int>(message.wParam)); });
     return false;
+}
+
+void Win32Toolkit::move_focus(HWND from, bool backwards) {
+    const std::shared_ptr<Window> window = find_window(GetAncestor(from, GA_ROOT));
+    if (!window || window->tab_order.empty()) return;
+    auto found = window->names.find(from);
+    if (found == window->names.end()) return;
+    const std::vector<std::string>& order = window->tab_order;
+    const auto at = std::find(order.begin(), order.end(), found->second);
+    if (at == order.end()) return;
+    const std::size_t count = order.size();
+    std::size_t index = static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        index = backwards ? (index + count - 1) % count : (index + 1) % count;
+        const Control* next = find_control(*window, order[index]);
+        if (!next || !IsWindowVisible(next->hwnd) || !IsWindowEnabled(next->hwnd)) continue;
+        SetFocus(next->hwnd);
+        if (next->design.kind == ControlKind::text_field) SendMessageW(next->hwnd, EM_SETSEL, 0, -1);
+        return;
+    }
 }
 
 void Win32Toolkit::pump_until_destroyed(WindowId window) {

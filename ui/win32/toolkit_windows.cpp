@@ -138,6 +138,10 @@ void Win32Toolkit::build_controls(Window& window, const WindowDesign& design) {
         }
         pending = std::move(later);
     }
+    for (const ControlDesign& c : design.controls) {
+        const bool takes_tab = c.kind == ControlKind::text_field || c.kind == ControlKind::button;
+        if (takes_tab && window.controls.count(c.name) != 0) window.tab_order.push_back(c.name);
+    }
 }
 
 HWND Win32Toolkit::create_control(Window& window, Control& control, HWND parent) {

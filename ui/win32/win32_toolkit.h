@@ -113,6 +113,7 @@ private:
         std::map<HWND, std::string> names;  // control window -> control name
         std::map<UINT, std::string> menu_items;
         std::map<int, std::string> hotkeys;  // hotkey identifier -> label
+        std::vector<std::string> tab_order;  // text fields and buttons, in design order
         bool destroy_announced = false;
         bool modal = false;
         // Modal: the program's windows it disabled, enabled again as it closes.
@@ -161,6 +162,9 @@ private:
     void disable_others_for(Window& modal);
     void enable_others_after(Window& modal);
     bool before_dispatch(const MSG& message);
+    // Tab: the focus goes to the next (or previous) visible, enabled text
+    // field or button of the window, in design order, round the end.
+    void move_focus(HWND from, bool backwards);
     void run_posted_tasks();
     void on_ui_thread(const std::function<void()>& call) const;
 

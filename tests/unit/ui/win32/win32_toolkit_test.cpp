@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -431,6 +432,51 @@ TEST(Win32ToolkitTextFields, TakeTypedTextAndMaskSecrets) {
         const wchar_t shown = static_cast<wchar_t>(SendMessageW(field, EM_GETPASSWORDCHAR, 0, 0));
         EXPECT_EQ(shown != 0, c.want_masked) << c.control;
     }
+    toolkit.destroy_window(window);
+}
+
+TEST(Win32ToolkitTextFields, TabGoesFromFieldToFieldThroughGroupBoxes) {
+    Win32Toolkit toolkit;
+    RecordingHandler handler;
+    handler.toolkit = &toolkit;
+    WindowDesign design = window_design("fields", "fields", 40, 40, 320, 200);
+    design.controls.push_back(control_design("group", ControlKind::group_box, "", 8, 8, 290, 80));
+    design.controls.push_back(control_design("first", ControlKind::text_field, "group", 10, 20, 200, 22));
+    design.controls.push_back(control_design("second", ControlKind::text_field, "group", 10, 50, 200, 22));
+    design.controls.push_back(control_design("third", ControlKind::text_field, "", 10, 100, 200, 22));
+    design.controls.push_back(control_design("ok", ControlKind::button, "", 10, 130, 80, 26));
+    const WindowId window = toolkit.load_window(design, handler, false);
+    ASSERT_NE(window, no_window);
+    settle(toolkit);
+    toolkit.set_text(window, "second", "typed");
+    SetFocus(toolkit.native_handle(window, "first"));
+    ASSERT_EQ(GetFocus(), toolkit.native_handle(window, "first"));
+
+    for (const char* want : {"second", "third", "ok"}) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        settle(toolkit);
+        EXPECT_EQ(GetFocus(), toolkit.native_handle(window, want)) << want;
+    }
+    // Round the end, and back with Shift held.
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    settle(toolkit);
+    EXPECT_EQ(GetFocus(), toolkit.native_handle(window, "first"));
+    BYTE keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    settle(toolkit);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(GetFocus(), toolkit.native_handle(window, "ok"));
+
+    DWORD start = 1, end = 0;
+    SendMessageW(toolkit.native_handle(window, "second"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u);
+    EXPECT_TRUE(std::find(handler.events.begin(), handler.events.end(), "key 9") == handler.events.end());
     toolkit.destroy_window(window);
 }
 
