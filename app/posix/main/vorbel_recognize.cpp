@@ -9,6 +9,7 @@
 
 #include "app/recognize_command.h"
 #include "net/endpoints.h"
+#include "net/net_timeouts.h"
 #include "net/platform_net.h"
 #include "services/tesseract/tesseract_reader.h"
 #include "text/codepage.h"
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::filesystem::path model = model_file();
     vorbel::TesseractReader reader(model);
-    const std::unique_ptr<vorbel::HttpTransport> transport = vorbel::make_platform_transport();
+    const std::unique_ptr<vorbel::HttpTransport> transport =
+        vorbel::make_platform_transport(vorbel::NetTimeouts::from_environment());
     const vorbel::Endpoints endpoints = vorbel::Endpoints::from_environment();
 
     const vorbel::CommandResult result =

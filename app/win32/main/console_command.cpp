@@ -9,6 +9,7 @@
 #include "app/platform_app.h"
 #include "app/recognize_command.h"
 #include "net/endpoints.h"
+#include "net/net_timeouts.h"
 #include "net/platform_net.h"
 #include "services/tesseract/tesseract_reader.h"
 #include "text/codepage.h"
@@ -77,7 +78,7 @@ int run_console_command(const std::vector<std::string>& arguments) {
     // The same model as the windowed program's: beside vorbel.exe.
     const Text model = make_platform_profile_store()->program_dir() + "\\" + model_file_name;
     TesseractReader reader(std::filesystem::path(cp936_to_utf16(model)));
-    const std::unique_ptr<HttpTransport> transport = make_platform_transport();
+    const std::unique_ptr<HttpTransport> transport = make_platform_transport(NetTimeouts::from_environment());
     const Endpoints endpoints = Endpoints::from_environment();
 
     const CommandResult result =
