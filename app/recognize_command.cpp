@@ -6,7 +6,9 @@
 #include <optional>
 #include <system_error>
 
+#include "app/settings.h"
 #include "app/texts.h"
+#include "app/user_settings.h"
 #include "services/failure_text.h"
 #include "services/offline_engine.h"
 #include "services/random_source.h"
@@ -92,6 +94,12 @@ ParsedArguments parse_recognize_arguments(const std::vector<std::string>& argume
 }
 
 bool is_command_line(const std::vector<std::string>& arguments) { return !arguments.empty(); }
+
+Endpoints command_endpoints(Endpoints base, ProfileStore& store, Clock& clock, SecretProtector& protector) {
+    const Settings settings(store, clock);
+    const UserSettingsStore user(store, protector, settings.settings_path());
+    return with_user_accounts(std::move(base), user.load().accounts);
+}
 
 Translator service_translator(HttpTransport& transport, const Endpoints& endpoints) {
     return [&transport, &endpoints](const Text& text) {

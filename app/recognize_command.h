@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
+#include "app/profile_store.h"
+#include "app/secret_protector.h"
 #include "net/endpoints.h"
 #include "net/transport.h"
 #include "services/service_answers.h"
@@ -54,6 +57,10 @@ bool is_command_line(const std::vector<std::string>& arguments);
 
 // Gives the translation of a code page 936 text, or why there is none.
 using Translator = std::function<TranslationAnswer(const Text& text)>;
+
+// `base` with the user's own accounts from the config.ini beside the
+// program, as the windowed program translates with them. Reads only.
+Endpoints command_endpoints(Endpoints base, ProfileStore& store, Clock& clock, SecretProtector& protector);
 
 // The translation service over `transport` at `endpoints`, which must
 // outlive the translator.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/platform_app.h"
 #include "app/recognize_command.h"
 #include "net/endpoints.h"
 #include "net/net_timeouts.h"
@@ -36,7 +37,11 @@ int main(int argc, char** argv) {
     vorbel::TesseractReader reader(model);
     const std::unique_ptr<vorbel::HttpTransport> transport =
         vorbel::make_platform_transport(vorbel::NetTimeouts::from_environment());
-    const vorbel::Endpoints endpoints = vorbel::Endpoints::from_environment();
+    const std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();
+    const std::unique_ptr<vorbel::Clock> clock = vorbel::make_platform_clock();
+    const std::unique_ptr<vorbel::SecretProtector> protector = vorbel::make_platform_protector();
+    const vorbel::Endpoints endpoints =
+        vorbel::command_endpoints(vorbel::Endpoints::from_environment(), *profile, *clock, *protector);
 
     const vorbel::CommandResult result =
         vorbel::run_command_line(arguments, vorbel::CommandStyle::tool, reader, vorbel::utf8_to_cp936(model.string()),

@@ -76,10 +76,13 @@ std::vector<std::string> program_arguments() {
 
 int run_console_command(const std::vector<std::string>& arguments) {
     // The same model as the windowed program's: beside vorbel.exe.
-    const Text model = make_platform_profile_store()->program_dir() + "\\" + model_file_name;
+    const std::unique_ptr<ProfileStore> profile = make_platform_profile_store();
+    const Text model = profile->program_dir() + "\\" + model_file_name;
     TesseractReader reader(std::filesystem::path(cp936_to_utf16(model)));
     const std::unique_ptr<HttpTransport> transport = make_platform_transport(NetTimeouts::from_environment());
-    const Endpoints endpoints = Endpoints::from_environment();
+    const std::unique_ptr<Clock> clock = make_platform_clock();
+    const std::unique_ptr<SecretProtector> protector = make_platform_protector();
+    const Endpoints endpoints = command_endpoints(Endpoints::from_environment(), *profile, *clock, *protector);
 
     const CommandResult result =
         run_command_line(arguments, CommandStyle::program, reader, model, service_translator(*transport, endpoints));

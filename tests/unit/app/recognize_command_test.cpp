@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/fake/fake_clock.h"
+#include "app/fake/fake_protector.h"
+#include "app/fake/memory_profile_store.h"
 #include "app/texts.h"
+#include "app/user_settings.h"
 #include "net/fake/fake_transport.h"
 #include "services/failure_text.h"
 #include "services/fake/fake_text_reader.h"
@@ -234,6 +238,34 @@ TEST(ServiceTranslator, SendsTheTextToTheTranslationServiceAndReadsItsAnswer) {
     EXPECT_EQ(requests[0].host, "translate.test");
     EXPECT_EQ(test::path_only(requests[0]), test::translate_path);
     EXPECT_EQ(test::percent_decode(test::raw_query(requests[0].path)["q"]), "Hello big world");
+}
+
+TEST(CommandEndpoints, TranslatesWithTheUsersOwnAccountFromConfigIniOrElseTheBuiltInOne) {
+    struct Case {
+        const char* name;
+        UserAccounts stored;
+        std::string want_appid;
+        std::string want_key;
+    };
+    Endpoints base = Endpoints::defaults();
+    base.translate_host = "translate.test";
+    const Case cases[] = {
+        {"own translation account", {"", "", "20240000000000001", "own-key"}, "20240000000000001", "own-key"},
+        {"only a recognition account", {"api", "secret", "", ""}, base.translate_appid, base.translate_key},
+        {"nothing stored", {}, base.translate_appid, base.translate_key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryProfileStore store;
+        FakeClock clock;
+        FakeProtector protector;
+        ASSERT_TRUE(UserSettingsStore(store, protector, store.program_dir() + "\\config.ini").save({c.stored}));
+
+        const Endpoints endpoints = command_endpoints(base, store, clock, protector);
+        EXPECT_EQ(endpoints.translate_appid, c.want_appid);
+        EXPECT_EQ(endpoints.translate_key, c.want_key);
+        EXPECT_EQ(endpoints.translate_host, "translate.test");
+    }
 }
 
 }  // namespace
