@@ -11,7 +11,7 @@ import sys
 import unittest
 from dataclasses import dataclass, field
 
-from standin_e2e import Relay, StandinTestCase, of_service
+from standin_e2e import Relay, StandinTestCase
 from vorbel_e2e import (SOURCE_DIR, click_control, controls, drag, message_box_text, today_text, wait_until, windows,
                         write_settings)
 
@@ -46,6 +46,16 @@ class Case:
     shows: str  # the whole text of the result panel
     standin: dict = field(default_factory=dict)  # the stand-in's settings for the case
     closed: tuple = ()  # services whose relay is switched off: "ocr", "translate"
+    # The requests that reach the stand-in, in order; by default the
+    # recognition, and the translation when the text was recognised. A
+    # failed request is never repeated, and nothing recognised is never
+    # translated.
+    sent: tuple = None
+
+    def requests(self):
+        if self.sent is not None:
+            return self.sent
+        return ("ocr", "translate") if self.shows.startswith(RECOGNISED) else ("ocr",)
 
 
 def recognition_failure(reason):
@@ -60,8 +70,15 @@ def translation_failure(reason):
 # and the last case shows that the translation works again too. Each case
 # starts from the stand-in's default answers.
 CASES = [
-    Case("recognition, nothing listening", recognition_failure(T["no_connection"]), closed=("ocr",)),
-    Case("translation, nothing listening", translation_failure(T["no_connection"]), closed=("translate",)),
+    # First, while no token is kept: the image goes out without one, the
+    # service refuses it, and the one fresh attempt at a token meets the
+    # same silence.
+    Case("recognition, silent token service", recognition_failure(T["timed_out"]),
+         standin={"delay": {"token": SILENT_SECONDS}}, sent=("token", "ocr", "token")),
+    Case("recognition, nothing listening", recognition_failure(T["no_connection"]), closed=("ocr",), sent=()),
+    # Still no token kept: this recognition fetches one.
+    Case("translation, nothing listening", translation_failure(T["no_connection"]), closed=("translate",),
+         sent=("token", "ocr")),
     Case("recognition, silent service", recognition_failure(T["timed_out"]),
          standin={"delay": {"ocr": SILENT_SECONDS}}),
     Case("translation, silent service", translation_failure(T["timed_out"]),
@@ -145,10 +162,8 @@ class FailureTest(StandinTestCase):
         self.recognize()
         self.assertEqual(self.panel_text(case.shows), (True, case.shows))
         self.assertTrue(self.programs[0].running(), "the program ended")
-        services = [e["service"] for e in self.standin.requests() if e["service"] in ("ocr", "translate")]
-        if not case.shows.startswith(RECOGNISED):
-            # Nothing to translate after a failed recognition.
-            self.assertEqual(of_service(self.standin.requests(), "translate"), [], services)
+        sent = tuple(e["service"] for e in self.standin.requests() if e["service"] in ("token", "ocr", "translate"))
+        self.assertEqual(sent, case.requests())
 
     def test_each_failure_shows_its_line_and_the_next_recognition_works(self):
         self.start()
