@@ -52,7 +52,9 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
     }
 
     // What main_window asks for.
-    void open_capture_window() override { vorbel::open_capture_window(*platform.toolkit, capture, *this); }
+    bool open_capture_window() override {
+        return platform.toolkit->window_exists(vorbel::open_capture_window(*platform.toolkit, capture, *this));
+    }
     void open_about_window() override { show_about_window(*platform.toolkit, platform.endpoints.update_page); }
     void open_settings_window() override { show_settings_window(*platform.toolkit, settings_handler, *this); }
     Hotkey hotkey() override { return user.hotkey; }

@@ -148,7 +148,11 @@ void MainWindow::recognize_with(std::int32_t mode) {
     }
     // Hidden before capture_window loads, so it is not in its screenshot.
     toolkit_.set_visible(self_, "", false);
-    services_.open_capture_window();
+    if (services_.open_capture_window()) return;
+    // Nothing else would show main_window again, and the hotkey leaves a
+    // hidden window alone: it comes back, and says why.
+    toolkit_.set_visible(self_, "", true);
+    toolkit_.message_box(capture_failed_message);
 }
 
 void MainWindow::feedback(const std::string& control, int value) {
@@ -216,7 +220,11 @@ void MainWindow::resume_hotkey() {
     }
 }
 
-void MainWindow::will_be_destroyed() {
+void MainWindow::will_be_destroyed() { save_chosen_mode(); }
+
+void MainWindow::session_ending() { save_chosen_mode(); }
+
+void MainWindow::save_chosen_mode() {
     if (toolkit_.checked(self_, normal_radio)) {
         settings_.save_option(mode_normal);
     } else if (toolkit_.checked(self_, accurate_radio)) {

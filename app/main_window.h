@@ -23,8 +23,9 @@ class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
     // Loads capture_window, non-modally and without owner. main_window is
-    // already hidden when it is called.
-    virtual void open_capture_window() = 0;
+    // already hidden when it is called. False when the window could not be
+    // made.
+    virtual bool open_capture_window() = 0;
     // Starts the update check and the visit counter on threads of their
     // own, not waited for.
     virtual void start_background_tasks() = 0;
@@ -67,8 +68,11 @@ public:
     void feedback(const std::string& control, int value) override;
     void menu_selected(const std::string& item) override;
     void will_be_destroyed() override;
+    // Logging off or shutting down: the chosen mode is saved as at closing.
+    void session_ending() override;
 
 private:
+    void save_chosen_mode();
     void show_counts_as(bool unlimited);
     // The hotkey given back while settings_window is open, and taken again.
     void pause_hotkey();

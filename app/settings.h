@@ -26,10 +26,7 @@ namespace vorbel {
 inline constexpr std::int32_t daily_normal_allowance = 50;
 inline constexpr std::int32_t daily_accurate_allowance = 10;
 
-// Told once when a value cannot be saved: 无法保存设置文件 config.ini，今天的剩余次数只记在内存中。
-inline constexpr const char* settings_unsaved_message =
-    "\xCE\xDE\xB7\xA8\xB1\xA3\xB4\xE6\xC9\xE8\xD6\xC3\xCE\xC4\xBC\xFE config.ini\xA3\xAC\xBD\xF1\xCC\xEC\xB5\xC4"
-    "\xCA\xA3\xD3\xE0\xB4\xCE\xCA\xFD\xD6\xBB\xBC\xC7\xD4\xDA\xC4\xDA\xB4\xE6\xD6\xD0\xA1\xA3";
+// The message told once when a value cannot be saved is in app/texts.txt.
 
 enum class DayOutcome { first_start, new_day, same_day };
 

@@ -109,6 +109,9 @@ public:
     virtual void shown() {}      // each time the window becomes visible
     virtual void activated() {}  // each time it becomes the active window
     virtual void will_be_destroyed() {}
+    // The user is logging off or the system is shutting down: the process
+    // may end without any window being destroyed. May come more than once.
+    virtual void session_ending() {}
     virtual void clicked(const std::string& control) { (void)control; }
     virtual void menu_selected(const std::string& item) { (void)item; }
     virtual void mouse_pressed(const std::string& control, int x, int y) { (void)control, (void)x, (void)y; }

@@ -12,6 +12,7 @@ FakeToolkit::FakeToolkit(int screen_width, int screen_height) {
 }
 
 WindowId FakeToolkit::load_window(const WindowDesign& design, WindowHandler& handler, bool modal) {
+    if (refused_windows.count(design.name) != 0) return no_window;
     const WindowId id = next_id_++;
     Window& w = windows_[id];
     w.design = design;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,10 @@ public:
     void show(WindowId id);  // makes the window visible and runs `shown`
     void hide(WindowId id);
 
+    // Design names whose windows load_window() cannot make: it returns
+    // no_window and runs no event, as the Win32 toolkit does when the
+    // system refuses a window.
+    std::set<std::string> refused_windows;
     std::vector<std::string> message_boxes;
     ScreenLayout layout;            // what screen_layout() returns; may change at any time
     std::string next_screenshot;    // what screenshot() returns

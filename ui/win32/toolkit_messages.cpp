@@ -91,6 +91,15 @@ LRESULT Win32Toolkit::handle_window_message(HWND hwnd, UINT message, WPARAM wpar
     case WM_CLOSE:
         destroy_window(window->id);
         return 0;
+    case WM_QUERYENDSESSION:
+        // The session may end without any window being destroyed, and the
+        // process with it: the handler saves what it must now, and again
+        // when the end is confirmed. The end is never refused.
+        guarded([&] { handler->session_ending(); });
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wparam) guarded([&] { handler->session_ending(); });
+        return 0;
     case WM_DESTROY:
         announce_destruction(*window);
         for (auto& [name, control] : window->controls) {

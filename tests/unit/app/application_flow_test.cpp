@@ -208,6 +208,28 @@ TEST_F(ApplicationFlow, WorkerOutlivingItsWindowChangesNothing) {
     app.finish();
 }
 
+// The system refuses capture_window: main_window, already hidden, comes
+// back with the reason, nothing is charged, and a later click opens the
+// window as usual.
+TEST_F(ApplicationFlow, CaptureWindowThatCannotBeMadeBringsMainWindowBack) {
+    Application app(platform);
+    const WindowId main = app.start();
+    run_until_workers_end();
+    toolkit.refused_windows.insert(cw::window);
+    toolkit.click(main, recognize_button);
+    EXPECT_EQ(toolkit.find_window(cw::window), no_window);
+    EXPECT_TRUE(toolkit.visible(main, ""));
+    EXPECT_EQ(toolkit.message_boxes, std::vector<std::string>{capture_failed_message});
+    EXPECT_EQ(store.read(config_file, "config", "fr0"), "50");
+
+    toolkit.refused_windows.clear();
+    toolkit.click(main, recognize_button);
+    EXPECT_NE(toolkit.find_window(cw::window), no_window);
+    EXPECT_FALSE(toolkit.visible(main, ""));
+    run_until_workers_end();  // the opening's token fetch
+    app.finish();
+}
+
 TEST_F(ApplicationFlow, NoWorkerThreadMeansNoCharge) {
     Application app(platform);
     const WindowId main = app.start();

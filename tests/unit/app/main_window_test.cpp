@@ -41,6 +41,7 @@ struct MainWindowRig : MainWindowServices {
     std::optional<Hotkey> change_in_settings;  // applied while settings_window is open
     std::size_t hotkeys_held_in_settings = 0;
     bool changed_in_settings = false;
+    bool capture_can_open = true;
     MainWindow handler{toolkit, settings, *this};
     WindowId id = no_window;
 
@@ -48,7 +49,10 @@ struct MainWindowRig : MainWindowServices {
         if (file) store.set_file_text(config_path, *file);
         id = toolkit.load_window(main_window_design(), handler, false);
     }
-    void open_capture_window() override { ++captures_opened; }
+    bool open_capture_window() override {
+        ++captures_opened;
+        return capture_can_open;
+    }
     void start_background_tasks() override { ++background_starts; }
     // As the program does: modal, so it stays open in the fake toolkit
     // until the test closes it.
@@ -398,6 +402,17 @@ TEST(MainWindowModal, NothingStartsWhileAModalWindowIsOpen) {
     }
 }
 
+// A capture window that cannot be made must not leave the program with no
+// window at all: main_window shows again and says why.
+TEST_F(MainWindowFixture, CaptureThatCannotOpenShowsMainWindowAgain) {
+    capture_can_open = false;
+    start(config("1", "5", "5", today));
+    toolkit.click(id, recognize_button);
+    EXPECT_EQ(captures_opened, 1);
+    EXPECT_TRUE(toolkit.visible(id, ""));
+    EXPECT_EQ(toolkit.message_boxes, std::vector<std::string>{capture_failed_message});
+}
+
 struct CloseCase {
     const char* name;
     std::optional<Text> file;
@@ -405,7 +420,9 @@ struct CloseCase {
     Text want_option;
 };
 
-TEST(MainWindowClose, SavesTheChosenMode) {
+// Closing the window, and logging off or shutting down (which may end the
+// process with the window still there), both save the chosen mode.
+TEST(MainWindowClose, ClosingAndTheSessionsEndSaveTheChosenMode) {
     const std::vector<CloseCase> cases = {
         {"first start", std::nullopt, std::nullopt, "1"},
         {"switched to accurate", std::nullopt, std::string(accurate_radio), "2"},
@@ -416,12 +433,19 @@ TEST(MainWindowClose, SavesTheChosenMode) {
         {"no mode chosen leaves the option", config("4", "1", "1", today), std::nullopt, "4"},
         {"option 4 then normal", config("4", "1", "1", today), std::string(normal_radio), "1"},
     };
-    for (const CloseCase& c : cases) {
-        MainWindowRig f;
-        f.start(c.file);
-        if (c.click) f.toolkit.click(f.id, *c.click);
-        f.toolkit.destroy_window(f.id);
-        EXPECT_EQ(f.stored("option"), c.want_option) << c.name;
+    for (const bool session_end : {false, true}) {
+        for (const CloseCase& c : cases) {
+            MainWindowRig f;
+            f.start(c.file);
+            if (c.click) f.toolkit.click(f.id, *c.click);
+            if (session_end) {
+                f.handler.session_ending();
+                EXPECT_TRUE(f.toolkit.window_exists(f.id)) << c.name;
+            } else {
+                f.toolkit.destroy_window(f.id);
+            }
+            EXPECT_EQ(f.stored("option"), c.want_option) << c.name << (session_end ? ", session end" : ", closed");
+        }
     }
 }
 

@@ -37,6 +37,7 @@ public:
     void mouse_released(const std::string& c, int x, int y) override { mouse("released", c, x, y); }
     void feedback(const std::string& control, int value) override;
     void key_pressed(int key) override { events.push_back("key " + std::to_string(key)); }
+    void session_ending() override { events.push_back("session ending"); }
 
     Toolkit* toolkit = nullptr;
     WindowId self = no_window;

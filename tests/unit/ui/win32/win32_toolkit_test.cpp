@@ -308,6 +308,18 @@ TEST_F(Win32ToolkitTest, HotkeyPressesArriveAsTheLabelsFeedback) {
     EXPECT_EQ(handler.events, std::vector<std::string>{"feedback " + label_name + " " + std::to_string(id)});
 }
 
+// Logging off or shutting down: both the question and the confirmed end
+// reach the handler, so that it can save before the process ends; an end
+// called off does not, and the window stays.
+TEST_F(Win32ToolkitTest, SessionEndReachesTheHandler) {
+    handler.events.clear();
+    EXPECT_EQ(SendMessageW(hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageW(hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    SendMessageW(hwnd(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(handler.events, (std::vector<std::string>{"session ending", "session ending"}));
+    EXPECT_TRUE(toolkit.window_exists(window));
+}
+
 TEST_F(Win32ToolkitTest, KeysReachTheWindowFromItsControls) {
     handler.events.clear();
     PostMessageW(hwnd(edit_name), WM_KEYDOWN, VK_ESCAPE, 0);
