@@ -30,7 +30,9 @@ void check_update(PageReader& reader, const Endpoints& endpoints,
 }
 
 void count_visit(HttpTransport& transport, const Endpoints& endpoints) {
-    (void)web_request(transport, endpoints.counter_page, method_get);
+    // Only the call counts: not a byte of the answer is wanted, so a server
+    // on the plain-HTTP path can make the program read nothing.
+    (void)web_request(transport, endpoints.counter_page, method_get, {}, 0);
 }
 
 }  // namespace vorbel

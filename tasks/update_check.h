@@ -32,7 +32,8 @@ Text utf8_to_ansi(std::string_view bytes);
 void check_update(PageReader& reader, const Endpoints& endpoints,
                   const std::function<void(const Text&)>& show_message, Browser& browser);
 
-// Requests the visit-counter page once (a GET) and throws the answer away.
+// Requests the visit-counter page once (a GET); its answer is bounded at
+// nothing, so no more of it is read than the byte that shows it is there.
 void count_visit(HttpTransport& transport, const Endpoints& endpoints);
 
 }  // namespace vorbel

@@ -97,7 +97,9 @@ TEST(Utf8ToAnsi, ConvertsToCodePage936) {
     }
 }
 
-TEST(CountVisit, SendsOneGetToTheCounterPage) {
+// Anyone on the plain-HTTP path can answer the counter: its answer is bounded
+// at nothing, so the transport reads none of it.
+TEST(CountVisit, SendsOneGetToTheCounterPageAndReadsNoneOfTheAnswer) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport([](const HttpRequest&) { return FakeAnswer{"<html>counted</html>"}; });
 
@@ -110,6 +112,7 @@ TEST(CountVisit, SendsOneGetToTheCounterPage) {
     EXPECT_EQ(requests[0].port, 80);
     EXPECT_EQ(requests[0].path, "/");
     EXPECT_EQ(requests[0].body, "");
+    EXPECT_EQ(requests[0].answer_limit, 0u);
 }
 
 }  // namespace
