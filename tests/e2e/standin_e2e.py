@@ -66,6 +66,13 @@ def of_service(entries, service):
     return [e for e in entries if e.get("service") == service]
 
 
+def answer_read(standin, entry):
+    """True once the client has closed its end of the delayed answer to the
+    request `entry`: it has read all of it (or given it up)."""
+    return any(e["service"] == "answer-read" and e.get("request_time") == entry["time"]
+               for e in standin.requests())
+
+
 def client_id(entry):
     """The client_id of a token request."""
     query = urllib.parse.urlsplit(entry["path"]).query

@@ -6,7 +6,8 @@ import time
 import unittest
 
 from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, ProgramTestCase, attributes, centre_of,
-                        click_control, click, close_window, controls, key, message_box_text, read_settings_lines,
+                        click_control, click, close_window, controls, end_session, key, message_box_text,
+                        read_settings_lines,
                         today_text, wait_until, windows, write_settings)
 
 NORMAL = "单选框1"
@@ -92,6 +93,21 @@ class MainWindowTest(ProgramTestCase):
                 lines = read_settings_lines(self.folder)
                 self.assertIn("option=" + option, lines)
                 self.assertEqual(lines[0], "[config]")
+
+    def test_logging_off_saves_the_chosen_mode(self):
+        # The session's end may take the process down without main_window
+        # being closed: the mode must be on disk by then.
+        write_settings(self.folder, ["[config]", "option=1", "fr0=50", "fr1=10", "date=" + today_text()])
+        program = self.start_program()
+        wait_until(self.counts)
+        click_control("main_window", ACCURATE)
+        self.assertTrue(wait_until(lambda: controls("main_window")[ACCURATE]["checked"]))
+        self.assertTrue(end_session("main_window"))
+        program.kill()
+        lines = read_settings_lines(self.folder)
+        self.assertIn("option=2", lines)
+        self.assertEqual(lines[0], "[config]")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,16 +4,15 @@ the screenshot and posted to the recognition service, the lines and their
 translation show in the result panel, and the mode's count drops by one."""
 
 import os
-import time
 import unittest
 import urllib.parse
 
 from standin_e2e import (ACCURATE_CLIENT_ID, ACCURATE_TOKEN, GENERAL_CLIENT_ID, GENERAL_TOKEN, TRANSLATE_APPID,
-                         ScreenPattern, bmp_header, body_matches, client_id, file_bytes, of_service,
+                         ScreenPattern, answer_read, bmp_header, body_matches, client_id, file_bytes, of_service,
                          pattern_mismatches, percent_all, raw_query, recognition_body, region_mismatches,
                          StandinTestCase, translation_sign, wait_for_requests)
-from vorbel_e2e import (click_control, controls, drag, read_settings_lines, screenshot, today_text,
-                        wait_until, windows, write_settings)
+from vorbel_e2e import (Program, click_control, controls, drag, minimize, read_settings_lines,
+                        screenshot, today_text, wait_until, window_list, windows, worker_threads, write_settings)
 
 CANVAS = "画板1"
 TOOLBAR = "分组框1"
@@ -173,13 +172,14 @@ class RecognitionTest(StandinTestCase):
     def test_a_worker_whose_window_closed_changes_nothing(self):
         self.pattern = None
         self.start_in_mode(NORMAL)
-        answer_delay = 4
+        # Long enough for the probe to see the worker waiting for it.
+        answer_delay = 8
         self.standin.configure(delay={"ocr": answer_delay})
         self.open_capture_window()
         self.select_and_recognize()
         late = wait_for_requests(self.standin, "ocr")
         self.assertTrue(late, "no recognition request")
-        answered_by = late[0]["time"] + answer_delay
+        self.assertTrue(worker_threads(), "the waiting worker is not seen")
 
         click_control("capture_window", CLOSE)
         self.assertTrue(wait_until(lambda: "capture_window" not in windows()), windows())
@@ -192,7 +192,13 @@ class RecognitionTest(StandinTestCase):
         self.select_and_recognize()
         panel, text = self.wait_result_text(LINES + TRANSLATION)
         self.assertEqual(text.get("text"), LINES + TRANSLATION)
-        time.sleep(max(0.0, answered_by + 2 - time.time()))
+        # The late worker's own end, not a while: the client has read the
+        # whole late answer, and then every worker thread has ended. Before
+        # it translates, a worker reads the panel back through the
+        # user-interface thread, after whatever it posted there: once it
+        # has ended, all it did with the answer has been handled.
+        self.assertTrue(wait_until(lambda: answer_read(self.standin, late[0]), 60), "the late answer was not read")
+        self.assertTrue(wait_until(lambda: not worker_threads(), 60), worker_threads())
         panel, text = self.result()
         self.assertEqual(text.get("text"), LINES + TRANSLATION)
         self.assertEqual((panel["visible"], panel["client"]["left"], panel["client"]["top"]), (True,) + PANEL_AT)
@@ -205,6 +211,49 @@ class RecognitionTest(StandinTestCase):
 
         click_control("capture_window", CLOSE)
         self.assertTrue(wait_until(lambda: windows().get("main_window", {}).get("visible")), windows())
+
+    def recognize_once(self):
+        """One recognition in a fresh capture_window, closed again after its
+        result has shown."""
+        self.open_capture_window()
+        self.select_and_recognize()
+        panel, text = self.wait_result_text(LINES + TRANSLATION)
+        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        click_control("capture_window", CLOSE)
+        self.assertTrue(wait_until(lambda: windows().get("main_window", {}).get("visible")), windows())
+
+    def start_again(self):
+        program = Program(self.folder, self.program_environment())
+        self.programs.append(program)
+        return program
+
+    def test_a_second_start_brings_the_first_forward_and_ends_leaving_the_file_to_it(self):
+        self.pattern = None
+        self.start_in_mode(NORMAL)
+        first = self.programs[0]
+        self.recognize_once()
+        self.assertEqual(self.count(NORMAL), "49")
+        settings = file_bytes(os.path.join(self.folder, "config.ini"))
+
+        self.assertTrue(minimize("main_window"))
+        self.assertTrue(wait_until(lambda: windows()["main_window"]["minimized"]), windows())
+        second = self.start_again()
+        self.assertEqual(second.wait_exit(60), 0, "the second start did not end")
+        self.assertTrue(first.running())
+        mains = [w for w in window_list() if w["name"] == "main_window"]
+        self.assertEqual(len(mains), 1, mains)
+        self.assertEqual((mains[0]["visible"], mains[0]["minimized"]), (True, False), mains[0])
+        self.assertEqual(file_bytes(os.path.join(self.folder, "config.ini")), settings)
+
+        # Once the first has ended, a start is the only copy and charges on
+        # from what the first left.
+        first.stop()
+        self.assertFalse(first.running())
+        self.start_again()
+        self.assertTrue(wait_until(lambda: windows().get("main_window", {}).get("visible"), 40), windows())
+        self.recognize_once()
+        self.assertEqual(read_settings_lines(self.folder),
+                         ["[config]", "option=1", "fr0=48", "fr1=10", "date=" + today_text()])
 
     def test_accurate_recognition_after_a_failed_token_is_sent_without_token_then_shows_why(self):
         self.pattern = None

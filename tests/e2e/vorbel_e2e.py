@@ -120,10 +120,16 @@ def probe(*args, timeout=30):
     return done.returncode, parsed
 
 
-def windows():
-    """The program's top-level windows: {name: {title, class, visible, rect}}."""
+def window_list():
+    """Every top-level window of the program's kind, of any running copy:
+    [{name, title, class, visible, minimized, enabled, foreground, rect}]."""
     _, listed = probe("windows")
-    return {w["name"]: w for w in (listed or [])}
+    return listed or []
+
+
+def windows():
+    """The program's top-level windows by name: {name: {title, class, visible, rect, ...}}."""
+    return {w["name"]: w for w in window_list()}
 
 
 def controls(window):
@@ -171,6 +177,30 @@ def press(window, control):
 
 def close_window(window):
     status, _ = probe("close", window)
+    return status == 0
+
+
+# Where the threads the program starts itself begin: the C run-time
+# library's thread start (std::thread goes through _beginthreadex).
+RUNTIME_MODULES = ("msvcrt.dll", "ucrtbase.dll")
+
+
+def worker_threads(exe="vorbel.exe"):
+    """The threads that running copies of the program started themselves
+    (its workers) and that have not ended: [{pid, tid, start_module}]."""
+    _, listed = probe("threads", exe)
+    return [t for t in (listed or []) if t["start_module"].lower() in RUNTIME_MODULES]
+
+
+def minimize(window):
+    status, _ = probe("minimize", window)
+    return status == 0
+
+
+def end_session(window):
+    """Tells the window the user is logging off, as the system does; True
+    when it agreed to end."""
+    status, _ = probe("end-session", window)
     return status == 0
 
 
@@ -381,7 +411,10 @@ class Program:
     def __init__(self, folder, env, model=False):
         self.folder = folder
         exe = os.path.join(folder, "vorbel.exe")
-        shutil.copy(_required("VORBEL_EXE"), exe)
+        # A second start of the same program runs the copy already there:
+        # rewriting a running program's file would pull it from under it.
+        if not os.path.exists(exe):
+            shutil.copy(_required("VORBEL_EXE"), exe)
         if model:
             # The offline mode's model, which the build puts beside vorbel.exe.
             shutil.copy(os.path.join(os.path.dirname(_required("VORBEL_EXE")), MODEL_FILE), folder)
@@ -408,11 +441,16 @@ class Program:
             time.sleep(0.3)
         close_window("main_window")
         if self.wait_exit(15) is None:
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.process.wait(timeout=10)
+            self.kill()
+
+    def kill(self):
+        """Ends the program's processes at once, as the end of a session
+        does: no window is closed."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait(timeout=10)
 
 
 class ProgramTestCase(unittest.TestCase):

@@ -69,12 +69,18 @@ Control (never logged):
       fail         list (or comma-separated text) of services answering
                    with an error: "token", "ocr", "translate", "update",
                    "counter"; "drop-<service>" closes the connection instead
-      delay        {service: seconds} before answering
+      delay        {service: seconds} before answering; a delayed answer
+                   closes its connection, and once the client has closed its
+                   end (it has read the whole answer, or given up) the log
+                   gets an entry of service "answer-read" (see below)
   GET /_control/config   the current config
   GET /_control/reset    default config, visit count 0, log and images emptied
   GET /_control/visits   {"visits": n}
 
-Request log: one JSON object per line, appended and flushed per request:
+Request log: one JSON object per line, appended and flushed per request
+(and, for a delayed answer, one more when the client is done with it:
+service "answer-read", "of" the answered service, "request_time" the time of
+the request it answered, "time" the moment the client closed its end):
   time (epoch seconds), port, scheme, method, path (with query), version,
   headers (object: name -> value; repeated names joined by ", "),
   header_lines (list of [name, value] as received), body_length, body_sha256,
@@ -253,6 +259,14 @@ class State:
                 f.write(line)
 
 
+def closing(answer):
+    """send()'s arguments for `answer`, with the connection closed after it."""
+    status, body, *rest = answer
+    content_type = rest[0] if rest else "text/plain"
+    extra = list(rest[1]) if len(rest) > 1 else []
+    return (status, body, content_type, extra + [("Connection", "close")])
+
+
 def fail_list(config):
     fail = config.get("fail") or []
     if isinstance(fail, str):
@@ -374,8 +388,25 @@ class Handler(BaseHTTPRequestHandler):
             return self.drop()
         if callable(answer):
             answer()
+        elif delay:
+            self.send(*closing(answer))
+            self.await_client_end(service, entry)
         else:
             self.send(*answer)
+
+    def await_client_end(self, service, entry):
+        """Waits for the client, told the connection closes after this
+        answer, to close its end, and logs that moment: by then it has read
+        the whole answer or given it up."""
+        try:
+            self.wfile.flush()
+            self.connection.settimeout(self.timeout)
+            while self.connection.recv(4096):
+                pass
+        except (OSError, ssl.SSLError):
+            pass
+        self.server.state.log({"service": "answer-read", "of": service, "request_time": entry["time"],
+                               "time": time.time()})
 
     # --- routes ---------------------------------------------------------
     def route(self, path, raw_query, query, body, config, entry):

@@ -11,6 +11,7 @@ import os
 import ssl
 import struct
 import sys
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -239,6 +240,22 @@ class StandinTest(unittest.TestCase):
         self.assertEqual(last["body"].encode("latin-1"), b"a\x00\xc4\xe3")
         self.assertEqual(last["body_sha256"], hashlib.sha256(b"a\x00\xc4\xe3").hexdigest())
         self.assertEqual(last["headers"]["Host"], "localhost:%d" % self.ports["http"])
+
+    def test_a_delayed_answer_closes_and_logs_when_the_client_is_done_with_it(self):
+        self.call("POST", "/_control/config", b'{"delay": {"counter": 0.2}}')
+        before = time.time()
+        status, _, headers = self.call("GET", "/", scheme="http")
+        self.assertEqual((status, headers.get("Connection")), (200, "close"))
+        # The entry may follow the answer by a moment: the client closes its
+        # end after reading.
+        deadline = time.time() + 10
+        while time.time() < deadline and len(self.log()) < 2:
+            time.sleep(0.05)
+        request, done = self.log()
+        self.assertEqual((request["service"], done["service"], done["of"]), ("counter", "answer-read", "counter"))
+        self.assertEqual(done["request_time"], request["time"])
+        self.assertGreaterEqual(done["time"], request["time"] + 0.2)
+        self.assertGreaterEqual(request["time"], before)
 
 
 if __name__ == "__main__":

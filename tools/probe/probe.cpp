@@ -16,6 +16,10 @@
 //   probe screenshot <file.bmp>         the whole virtual screen as a 24-bit BMP
 //                                       file (pixel 0, 0 at its top-left corner)
 //   probe attributes <file>             GetFileAttributesW of a file
+//   probe end-session <name or title>   the log-off messages, as the system sends them
+//   probe minimize <name or title>      minimizes a window
+//   probe threads <file name>           the threads of the processes running that
+//                                       program, with the module each started in
 //
 // Exit status: 0 done, 1 not found or failed, 2 bad arguments.
 #include <windows.h>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "json_writer.h"
+#include "program_threads.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/monitors.h"
 #include "ui/win32/screenshot.h"
@@ -150,7 +155,8 @@ int list_windows() {
         out += "  {\"name\": " + json_string(to_utf8(name)) + ", \"title\": " + json_string(to_utf8(title_of(window))) +
                ", \"class\": " + json_string(to_utf8(class_of(window))) +
                ", \"visible\": " + flag(IsWindowVisible(window)) + ", \"minimized\": " + flag(IsIconic(window)) +
-               ", \"enabled\": " + flag(IsWindowEnabled(window)) + ", \"rect\": " + rect_json(r) + "}";
+               ", \"enabled\": " + flag(IsWindowEnabled(window)) +
+               ", \"foreground\": " + flag(GetForegroundWindow() == window) + ", \"rect\": " + rect_json(r) + "}";
     }
     out += "\n]";
     print(out);
@@ -331,6 +337,28 @@ int close(const std::wstring& name_or_title) {
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+int minimize(const std::wstring& name_or_title) {
+    HWND window = find_program_window(name_or_title);
+    if (!window) return 1;
+    ShowWindow(window, SW_MINIMIZE);
+    return 0;
+}
+
+// What the system sends each top-level window when the user logs off: the
+// question, then the confirmed end. 0 when the window agreed to end.
+int end_session(const std::wstring& name_or_title) {
+    HWND window = find_program_window(name_or_title);
+    if (!window) return 1;
+    DWORD_PTR agreed = 0;
+    if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &agreed)) {
+        return 1;
+    }
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_ENDSESSION, agreed ? TRUE : FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000,
+                        &ignored);
+    return agreed ? 0 : 1;
+}
+
 int screenshot(const std::wstring& file) {
     const std::string image = capture_screen_bmp();
     if (image.empty()) return 1;
@@ -360,7 +388,8 @@ int attributes(const std::wstring& file) {
 
 int usage() {
     std::fputs("usage: probe windows | controls <window> | wait-window <title> [seconds] | message-box |\n"
-               "       close-message-box | press <window> <control> | close <window> |\n"
+               "       close-message-box | press <window> <control> | close <window> | end-session <window> |\n"
+               "       minimize <window> | threads <file name> |\n"
                "       text-fit <window> | monitors | screenshot <file.bmp> | attributes <file>\n",
                stderr);
     return 2;
@@ -380,6 +409,9 @@ int run(const std::vector<std::wstring>& args) {
     if (command == L"close-message-box" && extra == 0) return close_message_box();
     if (command == L"press" && extra == 2) return press(args[2], args[3]);
     if (command == L"close" && extra == 1) return close(args[2]);
+    if (command == L"end-session" && extra == 1) return end_session(args[2]);
+    if (command == L"minimize" && extra == 1) return minimize(args[2]);
+    if (command == L"threads" && extra == 1) return program_threads(args[2]);
     if (command == L"screenshot" && extra == 1) return screenshot(args[2]);
     if (command == L"text-fit" && extra == 1) return text_fit(args[2]);
     if (command == L"monitors" && extra == 0) return monitors();

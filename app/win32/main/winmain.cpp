@@ -9,6 +9,7 @@
 #include "app/platform_app.h"
 #include "app/recognize_command.h"
 #include "app/win32/main/console_command.h"
+#include "app/win32/single_instance.h"
 #include "net/endpoints.h"
 #include "net/platform_net.h"
 #include "services/tesseract/tesseract_reader.h"
@@ -25,6 +26,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     // Before any window exists, so every size and screenshot is physical.
     vorbel::make_process_dpi_aware();
+
+    // The windowed program runs once per session; a second start hands over
+    // to the first. Commands run before this, unhindered by a running copy.
+    const vorbel::SingleInstance instance;
+    if (!instance.first()) {
+        vorbel::bring_running_copy_forward();
+        ExitProcess(0);
+    }
 
     std::unique_ptr<vorbel::Toolkit> toolkit = vorbel::make_platform_toolkit();
     std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();

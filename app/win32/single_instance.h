@@ -1,0 +1,33 @@
+// One running copy of the windowed program per user session: a second copy
+// would find the F hotkey taken and share config.ini with the first. A
+// second start brings the first copy's window forward and ends.
+#pragma once
+
+#include <windows.h>
+
+namespace vorbel {
+
+// Holds the session's claim for as long as it lives (in practice, the
+// process's life).
+class SingleInstance {
+public:
+    SingleInstance();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // False when another copy already runs in this session.
+    bool first() const { return first_; }
+
+private:
+    HANDLE mutex_ = nullptr;
+    bool first_ = true;
+};
+
+// Brings the running copy's main_window to the front, restored when it is
+// minimized, and activates it; while a modal window of that copy is open,
+// that window instead. A hidden main_window (capture_window is open) stays
+// hidden. Waits a few seconds for a copy that is still starting.
+void bring_running_copy_forward();
+
+}  // namespace vorbel
