@@ -2,11 +2,13 @@
 # Adds the stand-in server's test authority to the system's trusted
 # authorities, which both curl and Wine's WinInet consult. Makes the
 # certificates first when they are missing. Needs root (or sudo); does
-# nothing when the authority is already installed.
+# nothing when the authority is already installed. The authority can vouch
+# for localhost and 127.0.0.1 only (certs.py); the file name carries the
+# version of its making.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cert_dir=$(python3 "$here/certs.py")
-target=/usr/local/share/ca-certificates/vorbel-test-ca.crt
+target=/usr/local/share/ca-certificates/vorbel-test-ca-v2.crt
 
 if cmp -s "$cert_dir/ca.crt" "$target" 2>/dev/null \
     && grep -qF "$(sed -n 2p "$cert_dir/ca.crt")" /etc/ssl/certs/ca-certificates.crt 2>/dev/null; then

@@ -9,8 +9,11 @@ import hashlib
 import json
 import os
 import ssl
+import stat
 import struct
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import urllib.error
@@ -256,6 +259,38 @@ class StandinTest(unittest.TestCase):
         self.assertEqual(done["request_time"], request["time"])
         self.assertGreaterEqual(done["time"], request["time"] + 0.2)
         self.assertGreaterEqual(request["time"], before)
+
+
+class TestAuthorityTest(unittest.TestCase):
+    """The authority the machine trusts for the tests can vouch for the local
+    names only, and its key is its owner's alone."""
+
+    def check_folder(self, directory):
+        shown = subprocess.run(["openssl", "x509", "-in", os.path.join(directory, "ca.crt"), "-noout", "-ext",
+                                "nameConstraints"], capture_output=True, text=True, check=True).stdout
+        self.assertEqual([line.strip() for line in shown.splitlines()],
+                         ["X509v3 Name Constraints: critical", "Permitted:", "DNS:localhost",
+                          "IP:127.0.0.1/255.255.255.255"], directory)
+        modes = {name: stat.S_IMODE(os.stat(os.path.join(directory, name)).st_mode)
+                 for name in ("", "ca.key", "server.key", "wrong-name-server.key")}
+        self.assertEqual(modes, {"": 0o700, "ca.key": 0o600, "server.key": 0o600, "wrong-name-server.key": 0o600},
+                         directory)
+
+    def test_the_authority_is_constrained_to_the_local_names_and_its_key_kept_private(self):
+        self.check_folder(certs.default_cert_dir())
+
+    def test_a_folder_of_an_earlier_making_is_made_anew(self):
+        with tempfile.TemporaryDirectory() as work:
+            directory = os.path.join(work, "ca")
+            os.makedirs(directory, mode=0o755)
+            # As the first version left it: an authority without constraints,
+            # its key readable by all, and no version file.
+            subprocess.run(["openssl", "req", "-x509", "-new", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                            "-keyout", os.path.join(directory, "ca.key"), "-out", os.path.join(directory, "ca.crt"),
+                            "-subj", "/CN=old"], capture_output=True, check=True)
+            os.chmod(os.path.join(directory, "ca.key"), 0o644)
+            certs.ensure_certificates(directory)
+            self.check_folder(directory)
 
 
 if __name__ == "__main__":
