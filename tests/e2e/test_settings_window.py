@@ -6,13 +6,15 @@ restart: the stand-in sees the new API key and APP ID, the cloud modes show
 
 import hashlib
 import os
+import signal
+import subprocess
 import unittest
 import urllib.parse
 
 from standin_e2e import StandinTestCase, client_id, of_service, raw_query, wait_for_requests
-from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, centre_of, click, click_control, close_window,
-                        controls, drag, key, message_box_text, close_message_box, read_settings_lines, today_text,
-                        wait_until, wait_window, windows, write_settings, xdotool)
+from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, WINE_RUN, _environment, _required, centre_of, click,
+                        click_control, close_window, controls, drag, key, message_box_text, close_message_box,
+                        read_settings_lines, today_text, wait_until, wait_window, windows, write_settings, xdotool)
 
 SETTINGS_TITLE = "设置"
 OCR_KEY, OCR_SECRET, APPID, TRANSLATE_KEY, HOTKEY = "编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"
@@ -126,11 +128,11 @@ class SettingsWindowTest(StandinTestCase):
         lines = read_settings_lines(self.folder)
         self.assertEqual(lines[:len(self.config_lines)], self.config_lines, "the cloud modes were counted")
 
-    def check_hotkey_brings_the_window_forward(self):
+    def check_hotkey_brings_the_window_forward(self, keys="ctrl+shift+k"):
         before = windows()["main_window"]["rect"]
         self.assertEqual((before["left"], before["top"]), (50, 50))
         click(*centre_of(controls("main_window")["标签2"]["screen"]))  # the X focus
-        key("ctrl+shift+k")
+        key(keys)
 
         def centred():
             rect = windows()["main_window"]["rect"]
@@ -182,6 +184,32 @@ class SettingsWindowTest(StandinTestCase):
         self.assertTrue(wait_until(lambda: "settings_window" not in windows(), 15))
         self.assertEqual(wait_until(self.counts), ("3", "2"))
         self.assertEqual(read_settings_lines(self.folder), self.config_lines)
+
+    def test_a_hotkey_another_program_holds_is_refused_and_the_old_one_stays(self):
+        # Another program (the probe) holds Ctrl+Alt+J: MOD_ALT 1 | MOD_CONTROL 2.
+        holder = subprocess.Popen([WINE_RUN, _required("VORBEL_PROBE"), "hold-hotkey", "3", str(ord("J")), "90"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=_environment(),
+                                  start_new_session=True)
+        try:
+            self.assertIn(b'"held": true', holder.stdout.readline())
+            self.start_program()
+            self.open_settings()
+            self.fill(HOTKEY, "Ctrl+Alt+J")
+            click_control("settings_window", OK)
+            self.assertEqual(message_box_text(), "热键 Ctrl+Alt+J 已被其他程序占用，请换一个。原来的热键仍然有效。")
+            close_message_box()
+            self.assertIn("settings_window", windows(), "the window closed on a refused hotkey")
+            click_control("settings_window", CANCEL)
+            self.assertTrue(wait_until(lambda: "settings_window" not in windows(), 15))
+            self.assertEqual(read_settings_lines(self.folder), self.config_lines)
+            self.check_hotkey_brings_the_window_forward("f")
+        finally:
+            try:
+                os.killpg(holder.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            holder.wait(timeout=10)
+            holder.stdout.close()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@
 //   probe minimize <name or title>      minimizes a window
 //   probe threads <file name>           the threads of the processes running that
 //                                       program, with the module each started in
+//   probe hold-hotkey <mods> <vk> <s>   registers a hotkey (MOD_* bits, virtual-key
+//                                       code) as another program would, prints
+//                                       {"held": true} and keeps it for s seconds
 //
 // Exit status: 0 done, 1 not found or failed, 2 bad arguments.
 #include <windows.h>
@@ -386,11 +389,31 @@ int attributes(const std::wstring& file) {
     return 0;
 }
 
+// Holds a system-wide hotkey for a while, so a test can see how the program
+// meets a hotkey that another program has taken.
+int hold_hotkey(const std::wstring& modifiers, const std::wstring& key, const std::wstring& seconds) {
+    if (!RegisterHotKey(nullptr, 1, static_cast<UINT>(_wtoi(modifiers.c_str())), static_cast<UINT>(_wtoi(key.c_str())))) {
+        print("{\"held\": false}");
+        return 1;
+    }
+    print("{\"held\": true}");
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(_wtof(seconds.c_str()) * 1000);
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        Sleep(50);
+    }
+    UnregisterHotKey(nullptr, 1);
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: probe windows | controls <window> | wait-window <title> [seconds] | message-box |\n"
                "       close-message-box | press <window> <control> | close <window> | end-session <window> |\n"
                "       minimize <window> | threads <file name> |\n"
-               "       text-fit <window> | monitors | screenshot <file.bmp> | attributes <file>\n",
+               "       text-fit <window> | monitors | screenshot <file.bmp> | attributes <file> |\n"
+               "       hold-hotkey <modifiers> <key> <seconds>\n",
                stderr);
     return 2;
 }
@@ -416,6 +439,7 @@ int run(const std::vector<std::wstring>& args) {
     if (command == L"text-fit" && extra == 1) return text_fit(args[2]);
     if (command == L"monitors" && extra == 0) return monitors();
     if (command == L"attributes" && extra == 1) return attributes(args[2]);
+    if (command == L"hold-hotkey" && extra == 3) return hold_hotkey(args[2], args[3], args[4]);
     return usage();
 }
 
