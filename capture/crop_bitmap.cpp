@@ -55,27 +55,61 @@ bool has_ssse3() {
     return supported;
 }
 
+bool has_avx2() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+
 // Four pixels a step: sixteen bytes in, the twelve colour bytes out. Each
-// store writes four bytes past its twelve, which the next step overwrites;
-// `out` needs four spare bytes. Returns the pixels converted.
+// store writes sixteen bytes, so a step runs only while the output still has
+// room for them. Returns the pixels converted.
 __attribute__((target("ssse3"))) std::size_t drop_unused_bytes_ssse3(const unsigned char* in, std::size_t count,
                                                                      unsigned char* out) {
     const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     std::size_t done = 0;
-    for (; count - done >= 4; done += 4, in += 16, out += 12) {
+    for (; (count - done) * 3 >= 16; done += 4, in += 16, out += 12) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, pick));
     }
     return done;
 }
+
+// Thirty-two pixels a step, eight a register: each half of a register
+// shuffles its four pixels' colour bytes to its low twelve bytes, and a
+// permutation of 32-bit lanes closes the gap between the halves, giving 24
+// bytes out of 32. Each store writes 32 bytes, so a step runs only while the
+// output has room for the last of them. Returns the pixels converted.
+__attribute__((target("avx2"))) std::size_t drop_unused_bytes_avx2(const unsigned char* in, std::size_t count,
+                                                                    unsigned char* out) {
+    const __m256i pick = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i close_gap = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    std::size_t done = 0;
+    for (; (count - done) * 3 >= 3 * 24 + 32; done += 32, in += 128, out += 96) {
+        for (int k = 0; k < 4; ++k) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * k));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24 * k),
+                                _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pick), close_gap));
+        }
+    }
+    return done;
+}
 #endif
 
-// The colour bytes of `count` 32-bit pixels, three a pixel; `out` needs
-// four spare bytes.
+// The colour bytes of `count` 32-bit pixels, three a pixel, into exactly
+// 3 x `count` bytes at `out`.
 void drop_unused_bytes(const unsigned char* in, std::size_t count, unsigned char* out) {
     std::size_t done = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_ssse3()) done = drop_unused_bytes_ssse3(in, count, out);
+    if (has_avx2()) {
+        done = drop_unused_bytes_avx2(in, count, out);
+    }
+    if (has_ssse3()) {
+        done += drop_unused_bytes_ssse3(in + done * 4, count - done, out + done * 3);
+    }
 #endif
     for (in += done * 4, out += done * 3; done < count; ++done, in += 4, out += 3) {
         out[0] = in[0];
@@ -115,13 +149,14 @@ Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h) {
     headers.bits = 24;
     bmp::write_headers(result.data(), headers);
 
-    // Rows are converted in a small buffer that stays in the first-level
-    // cache and appended from there, so each result byte is written once.
+    // Each row is converted straight into the result, so each result byte
+    // is written once besides the zero fill of a row that is in the cache.
     const std::size_t row_bytes = static_cast<std::size_t>(w) * 3;
-    std::string row(static_cast<std::size_t>(result_stride) + 4, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(row.data());
     const std::uint64_t first_stored_row = static_cast<std::uint64_t>(pixels.height - y - h);
     for (int i = 0; i < h; ++i) {
+        const std::size_t at = result.size();
+        result.resize(at + static_cast<std::size_t>(result_stride));
+        auto* out = reinterpret_cast<unsigned char*>(result.data() + at);
         const int picture_row = y + h - 1 - i;
         const unsigned char* from =
             pixels.bgrx + (static_cast<std::size_t>(picture_row) * pixels.width + static_cast<std::size_t>(x)) * 4;
@@ -131,7 +166,6 @@ Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h) {
             out[k] = stored_byte(pixels, first_stored_row + static_cast<std::uint64_t>(i),
                                  static_cast<std::uint64_t>(x) * 3 + k);
         }
-        result.append(row.data(), static_cast<std::size_t>(result_stride));
     }
     return result;
 }

@@ -200,6 +200,29 @@ std::string plain_bmp24(int width, int height) {
     return bmp;
 }
 
+// Every rectangle of a `width` x `height` picture, refused ones included.
+void expect_pixel_crops_match_file_crops(int width, int height) {
+    const std::string bmp = plain_bmp24(width, height);
+    ASSERT_TRUE(is_plain_bmp24(bmp)) << width << " x " << height;
+    std::string pixels(static_cast<std::size_t>(width) * height * 4, '\0');
+    bmp24_to_pixels(bmp, reinterpret_cast<unsigned char*>(pixels.data()));
+    CanvasPictureView view;
+    view.headers = std::string_view(bmp).substr(0, 54);
+    view.pixels = {reinterpret_cast<const unsigned char*>(pixels.data()), width, height};
+    EXPECT_EQ(picture_bmp(view), bmp) << width << " x " << height;
+    for (int x = -1; x <= width; ++x) {
+        for (int y = -1; y <= height; ++y) {
+            for (int w = 0; w <= width + 1; ++w) {
+                for (int h = 0; h <= height + 1; ++h) {
+                    EXPECT_EQ(crop_picture(view, x, y, w, h), crop_bitmap(bmp, x, y, w, h))
+                        << "picture " << width << " x " << height << ", rectangle " << x << "," << y << " " << w
+                        << " x " << h;
+                }
+            }
+        }
+    }
+}
+
 // The canvas keeps a screenshot as 32-bit pixels; its crop must be the very
 // bytes crop_bitmap cuts from the 24-bit file image, for every rectangle,
 // refused ones included, and whatever the row padding: the bytes after a
@@ -207,28 +230,15 @@ std::string plain_bmp24(int width, int height) {
 // stored row, or nowhere.
 TEST(CropPicture, KeptAsPixelsGivesTheBytesOfTheFileImageCrop) {
     for (int width = 1; width <= 6; ++width) {
-        for (int height = 1; height <= 3; ++height) {
-            const std::string bmp = plain_bmp24(width, height);
-            ASSERT_TRUE(is_plain_bmp24(bmp)) << width << " x " << height;
-            std::string pixels(static_cast<std::size_t>(width) * height * 4, '\0');
-            bmp24_to_pixels(bmp, reinterpret_cast<unsigned char*>(pixels.data()));
-            CanvasPictureView view;
-            view.headers = std::string_view(bmp).substr(0, 54);
-            view.pixels = {reinterpret_cast<const unsigned char*>(pixels.data()), width, height};
-            EXPECT_EQ(picture_bmp(view), bmp) << width << " x " << height;
-            for (int x = -1; x <= width; ++x) {
-                for (int y = -1; y <= height; ++y) {
-                    for (int w = 0; w <= width + 1; ++w) {
-                        for (int h = 0; h <= height + 1; ++h) {
-                            EXPECT_EQ(crop_picture(view, x, y, w, h), crop_bitmap(bmp, x, y, w, h))
-                                << "picture " << width << " x " << height << ", rectangle " << x << "," << y << " "
-                                << w << " x " << h;
-                        }
-                    }
-                }
-            }
-        }
+        for (int height = 1; height <= 3; ++height) expect_pixel_crops_match_file_crops(width, height);
     }
+}
+
+// Rows long enough for the conversion's wide steps (stores of 32 and 16
+// bytes), at every length and offset, so that every mix of wide steps and
+// the pixel-by-pixel remainder is met and no store reaches past its row.
+TEST(CropPicture, KeptAsPixelsGivesTheBytesOfTheFileImageCropForLongRows) {
+    expect_pixel_crops_match_file_crops(69, 2);
 }
 
 TEST(CropPicture, KeptAsBytesCropsTheBytes) {
