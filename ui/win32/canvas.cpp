@@ -23,22 +23,6 @@ LRESULT CALLBACK canvas_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 GdiObject<HRGN> empty_region() { return GdiObject<HRGN>(CreateRectRgn(0, 0, 0, 0)); }
 
-// A 32-bit top-down bitmap like create_surface_bitmap's, with its pixels.
-GdiObject<HBITMAP> pixel_bitmap(int width, int height, unsigned char*& bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* memory = nullptr;
-    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
-    bits = bitmap ? static_cast<unsigned char*>(memory) : nullptr;
-    if (!bits) bitmap.reset();
-    return bitmap;
-}
-
 }  // namespace
 
 const wchar_t* Canvas::window_class() {
@@ -81,7 +65,7 @@ void Canvas::set_picture(std::string bmp) {
     bmp::Layout layout;
     const bool readable = bmp::read_layout(bmp, layout);
     unsigned char* bits = nullptr;
-    if (readable && background_dc_) background_ = pixel_bitmap(layout.width, layout.height, bits);
+    if (readable && background_dc_) background_.reset(create_surface_bitmap(layout.width, layout.height, &bits));
     if (background_) {
         background_bits_ = bits;
         background_width_ = layout.width;

@@ -66,8 +66,10 @@ private:
 };
 
 // A blank 32-bit top-down bitmap of `width` x `height` pixels that GDI can
-// draw into; null when it cannot be made.
-inline HBITMAP create_surface_bitmap(int width, int height) {
+// draw into; null when it cannot be made. When `bits` is given it receives
+// the bitmap's pixels (4 x `width` bytes a row, top row first), null with a
+// null bitmap.
+inline HBITMAP create_surface_bitmap(int width, int height, unsigned char** bits = nullptr) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -75,8 +77,14 @@ inline HBITMAP create_surface_bitmap(int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    if (bitmap && !memory) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    if (bits) *bits = bitmap ? static_cast<unsigned char*>(memory) : nullptr;
+    return bitmap;
 }
 
 // The device context of a window (or of the screen for nullptr).
