@@ -72,8 +72,10 @@ public:
     // the request up (no handle could be opened, or a request line or header
     // line would hold a line break); a server that cannot be reached gives
     // an exchange whose reads deliver nothing. Redirects are followed, but a
-    // request that has reached https never goes on over plain http.
-    virtual std::unique_ptr<HttpExchange> send(const HttpRequest& request) = 0;
+    // request that has reached https never goes on over plain http. The
+    // request is the transport's: its body, which runs to tens of megabytes
+    // for a recognition, is moved on, never copied.
+    virtual std::unique_ptr<HttpExchange> send(HttpRequest request) = 0;
 };
 
 }  // namespace vorbel

@@ -34,7 +34,7 @@ private:
 
 FakeTransport::FakeTransport(Responder responder) : responder_(std::move(responder)) {}
 
-std::unique_ptr<HttpExchange> FakeTransport::send(const HttpRequest& request) {
+std::unique_ptr<HttpExchange> FakeTransport::send(HttpRequest request) {
     Responder responder;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -24,7 +24,7 @@ public:
     // Without a responder every request gets an empty 200 answer.
     explicit FakeTransport(Responder responder = {});
 
-    std::unique_ptr<HttpExchange> send(const HttpRequest& request) override;
+    std::unique_ptr<HttpExchange> send(HttpRequest request) override;
 
     void set_responder(Responder responder);
     // When true, send() returns null as if no handle could be opened.

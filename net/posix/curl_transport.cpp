@@ -1,10 +1,10 @@
 #include "net/posix/curl_transport.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "net/held_exchange.h"
 #include "net/posix/curl_fetch.h"
 #include "net/request_checks.h"
 
@@ -12,32 +12,11 @@ namespace vorbel {
 
 namespace {
 
-class CurlExchange : public HttpExchange {
-public:
-    explicit CurlExchange(CurlOutcome outcome) : outcome_(std::move(outcome)) {}
-
-    std::size_t read(char* buffer, std::size_t capacity) override {
-        const std::size_t count = std::min(capacity, outcome_.body.size() - position_);
-        if (count > 0) std::memcpy(buffer, outcome_.body.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-
-    std::string raw_headers(std::size_t limit) override {
-        if (outcome_.raw_headers.size() >= limit) return {};
-        return outcome_.raw_headers;
-    }
-
-    NetFailure failure() const override {
-        if (outcome_.completed) return NetFailure::none;
-        if (outcome_.refused_answer) return NetFailure::refused;
-        return outcome_.timed_out ? NetFailure::timed_out : NetFailure::no_connection;
-    }
-
-private:
-    CurlOutcome outcome_;
-    std::size_t position_ = 0;
-};
+NetFailure failure_of(const CurlOutcome& outcome) {
+    if (outcome.completed) return NetFailure::none;
+    if (outcome.refused_answer) return NetFailure::refused;
+    return outcome.timed_out ? NetFailure::timed_out : NetFailure::no_connection;
+}
 
 std::vector<std::string> split_header_block(std::string_view block) {
     std::vector<std::string> lines;
@@ -55,7 +34,7 @@ std::vector<std::string> split_header_block(std::string_view block) {
 
 CurlTransport::CurlTransport(NetTimeouts timeouts) : timeouts_(timeouts) {}
 
-std::unique_ptr<HttpExchange> CurlTransport::send(const HttpRequest& request) {
+std::unique_ptr<HttpExchange> CurlTransport::send(HttpRequest request) {
     if (!header_block_is_clean(request.headers)) return nullptr;
     CurlFetch fetch;
     fetch.https = (request.flags & flag_secure) != 0;
@@ -65,13 +44,14 @@ std::unique_ptr<HttpExchange> CurlTransport::send(const HttpRequest& request) {
     fetch.user_agent = request.user_agent;
     fetch.header_lines = split_header_block(request.headers);
     fetch.post = request.verb == "POST";
-    if (fetch.post) fetch.body = request.body;
+    if (fetch.post) fetch.body = std::move(request.body);
     fetch.timeouts = timeouts_;
     fetch.answer_limit = request.answer_limit;
 
     CurlOutcome outcome = curl_fetch(fetch);
     if (outcome.refused) return nullptr;
-    return std::make_unique<CurlExchange>(std::move(outcome));
+    const NetFailure failure = failure_of(outcome);
+    return std::make_unique<HeldExchange>(std::move(outcome.body), std::move(outcome.raw_headers), failure);
 }
 
 }  // namespace vorbel

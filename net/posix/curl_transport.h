@@ -16,7 +16,7 @@ public:
     // Null only when the request cannot be expressed (a port out of range or
     // a host that is not a plain name); a failed transfer gives an exchange
     // with what arrived before the failure, usually nothing.
-    std::unique_ptr<HttpExchange> send(const HttpRequest& request) override;
+    std::unique_ptr<HttpExchange> send(HttpRequest request) override;
 
 private:
     NetTimeouts timeouts_;

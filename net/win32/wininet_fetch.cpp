@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "net/redirect.h"
 #include "net/request_checks.h"
@@ -94,7 +96,7 @@ struct Hop {
     int port;
     std::string path;
     std::string verb;
-    std::string body;
+    std::string_view body;  // the fetch's, which outlives every hop
 };
 
 // Sends one hop. A redirect gives the next hop (nothing when it must not be
@@ -153,7 +155,7 @@ std::optional<Hop> run_hop(const WinInetFetch& fetch, const Hop& hop, Shared& sh
         Hop next{url_is_https(*target), url_host(*target), url_port(*target), url_path(*target), hop.verb, hop.body};
         if (!redirect_keeps_method(status)) {
             next.verb = "GET";
-            next.body.clear();
+            next.body = {};
         }
         return next;
     }
@@ -207,20 +209,21 @@ bool request_is_clean(const WinInetFetch& fetch) {
 
 }  // namespace
 
-WinInetOutcome wininet_fetch(const WinInetFetch& fetch) {
+WinInetOutcome wininet_fetch(WinInetFetch fetch) {
     WinInetOutcome refused;
     refused.refused = true;
     if (fetch.port < 0 || fetch.port > 65535 || !request_is_clean(fetch)) return refused;
 
     auto shared = std::make_shared<Shared>();
+    const int deadline_ms = fetch.timeouts.deadline_ms;
     try {
-        std::thread([fetch, shared] { run_fetch(fetch, *shared); }).detach();
+        std::thread([fetch = std::move(fetch), shared] { run_fetch(fetch, *shared); }).detach();
     } catch (...) {
         return refused;  // no thread to be had: nothing was sent
     }
 
     std::unique_lock<std::mutex> lock(shared->mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fetch.timeouts.deadline_ms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
     if (!shared->finished_signal.wait_until(lock, deadline, [&] { return shared->finished; })) {
         shared->abandoned = true;  // the thread stops at its next read and closes its handles
         WinInetOutcome late;

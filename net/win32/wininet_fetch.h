@@ -47,7 +47,7 @@ struct WinInetOutcome {
 // exchange by the deadline. The exchange runs on a thread of its own, so
 // the caller gets its answer at the deadline at the latest, whatever the
 // server does; a server still sending then has its connection closed and
-// its answer thrown away.
-WinInetOutcome wininet_fetch(const WinInetFetch& fetch);
+// its answer thrown away. The fetch, body and all, is moved to that thread.
+WinInetOutcome wininet_fetch(WinInetFetch fetch);
 
 }  // namespace vorbel

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <utility>
+
 #include "net/url_parts.h"
 #include "net/win32/wininet_fetch.h"
 
@@ -27,7 +29,7 @@ Bytes WinInetPageReader::read_page(const std::string& url) {
     fetch.timeouts = timeouts_;
     fetch.answer_limit = page_answer_limit;
 
-    WinInetOutcome outcome = wininet_fetch(fetch);
+    WinInetOutcome outcome = wininet_fetch(std::move(fetch));
     if (!outcome.completed || outcome.body.size() > page_answer_limit) return {};
     return std::move(outcome.body);
 }

@@ -18,7 +18,7 @@ public:
     // line break where it must not; a send that fails (unreachable server,
     // refused certificate, refused redirect, deadline passed) gives an
     // exchange whose reads deliver nothing.
-    std::unique_ptr<HttpExchange> send(const HttpRequest& request) override;
+    std::unique_ptr<HttpExchange> send(HttpRequest request) override;
 
 private:
     NetTimeouts timeouts_;

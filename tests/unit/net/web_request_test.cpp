@@ -167,7 +167,7 @@ TEST(WebRequest, RefusedTransportGivesTheEmptyText) {
 // and counts what it delivered.
 class EndlessTransport : public HttpTransport {
 public:
-    std::unique_ptr<HttpExchange> send(const HttpRequest& request) override {
+    std::unique_ptr<HttpExchange> send(HttpRequest request) override {
         limit_seen = request.answer_limit;
         return std::make_unique<Exchange>(delivered);
     }
