@@ -4,9 +4,10 @@
 // that the workers share nothing unguarded.
 #include <gtest/gtest.h>
 
-#include <latch>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,30 @@ constexpr int worker_count = 6;
 std::string line_of(int worker, char part) {
     return "w" + std::to_string(worker) + part;
 }
+
+// Lets the workers go all at once, once every one of them has arrived. A
+// mutex and a condition variable rather than std::latch: the MinGW-w64
+// runtime's latch waits through libstdc++'s atomic wait, which on targets
+// without futexes checks the value before it takes its lock and can miss
+// the last arrival's wake-up, leaving a worker asleep for ever.
+class StartGate {
+public:
+    explicit StartGate(int count) : left_(count) {}
+
+    void arrive_and_wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (--left_ == 0) {
+            all_arrived_.notify_all();
+            return;
+        }
+        all_arrived_.wait(lock, [this] { return left_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable all_arrived_;
+    int left_;
+};
 
 TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
     const Endpoints endpoints = Endpoints::defaults();
@@ -59,7 +84,7 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
 
     std::vector<std::shared_ptr<FakeResultPanel>> panels;
     std::vector<std::thread> threads;
-    std::latch start(worker_count);
+    StartGate start(worker_count);
     for (int w = 0; w < worker_count; ++w) {
         auto panel = std::make_shared<FakeResultPanel>();
         panels.push_back(panel);
