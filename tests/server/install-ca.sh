@@ -10,7 +10,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cert_dir=$(python3 "$here/certs.py")
 target=/usr/local/share/ca-certificates/vorbel-test-ca-v2.crt
 
-if cmp -s "$cert_dir/ca.crt" "$target" 2>/dev/null \
+# Authorities of earlier makings vouched for any name; stop trusting them.
+stale=()
+for installed in /usr/local/share/ca-certificates/vorbel-test-ca*.crt; do
+    [ -e "$installed" ] && [ "$installed" != "$target" ] && stale+=("$installed")
+done
+
+if [ ${#stale[@]} -eq 0 ] && cmp -s "$cert_dir/ca.crt" "$target" 2>/dev/null \
     && grep -qF "$(sed -n 2p "$cert_dir/ca.crt")" /etc/ssl/certs/ca-certificates.crt 2>/dev/null; then
     exit 0
 fi
@@ -23,6 +29,7 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
     sudo="sudo"
 fi
+[ ${#stale[@]} -eq 0 ] || $sudo rm -f "${stale[@]}"
 $sudo install -m 644 "$cert_dir/ca.crt" "$target"
 $sudo update-ca-certificates >/dev/null
 echo "install-ca.sh: trusted $target"
