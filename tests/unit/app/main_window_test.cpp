@@ -509,7 +509,8 @@ TEST(MainWindowDesign, NoEmptyLabelShowsOverAnotherControl) {
     for (const ControlDesign& label : design.controls) {
         if (label.kind != ControlKind::label || !label.text.empty() || !label.visible) continue;
         for (const ControlDesign& other : design.controls) {
-            if (&other != &label) EXPECT_FALSE(overlap(label, other)) << label.name << " covers " << other.name;
+            if (&other == &label) continue;
+            EXPECT_FALSE(overlap(label, other)) << label.name << " covers " << other.name;
         }
     }
     const auto hotkey = std::find_if(design.controls.begin(), design.controls.end(),
