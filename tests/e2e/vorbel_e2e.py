@@ -296,8 +296,10 @@ def centre_of(rect):
 
 
 def click_control(window, control):
-    """Clicks the middle of a control with the mouse."""
-    found = controls(window).get(control)
+    """Clicks the middle of a control with the mouse. A probe that Wine
+    starts slowly now and then reads no window at all, so the control is
+    looked for a few times before it counts as missing."""
+    found = wait_until(lambda: controls(window).get(control), seconds=10)
     if not found:
         raise AssertionError(f"no control {control} in {window}")
     click(*centre_of(found["screen"]))
