@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "text/cpu_features.h"
 #include "ui/bmp_file.h"
 
 namespace vorbel {
@@ -47,22 +48,6 @@ std::uint64_t add(std::uint64_t a, std::uint64_t b) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-bool has_ssse3() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return supported;
-}
-
-bool has_avx2() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
-
 // Four pixels a step: sixteen bytes in, the twelve colour bytes out. Each
 // store writes sixteen bytes, so a step runs only while the output still has
 // room for them. Returns the pixels converted.

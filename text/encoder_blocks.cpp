@@ -1,5 +1,7 @@
 #include "text/encoder_blocks.h"
 
+#include "text/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #define VORBEL_X86_BLOCKS 1
 #include <immintrin.h>
@@ -9,22 +11,6 @@ namespace vorbel {
 
 #if VORBEL_X86_BLOCKS
 namespace {
-
-bool has_ssse3() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return supported;
-}
-
-bool has_avx2() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
 
 // Twelve bytes in, sixteen letters out per step. The shuffle spreads each
 // three-byte group over a 32-bit lane as b1 b0 b2 b1, so that each 6-bit
