@@ -1,6 +1,7 @@
 #include "services/service_answers.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,11 +15,45 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The answer as a JSON value; discarded when it is not JSON. The parser
-// reads UTF-8, so the code page 936 text is taken back to UTF-8 first (a
-// lossless step for any text that came out of UTF-8).
+// No answer of the services nests deeper than a few levels. Parsing is
+// iterative, but walking, printing or comparing a value recurses once per
+// level, so a deeply nested answer could exhaust a worker's stack.
+constexpr int deepest_answer = 64;
+
+// Whether the JSON text opens more than `limit` arrays or objects inside
+// each other. Brackets inside strings do not count; for any text the parser
+// accepts, this is exactly the nesting of the value it gives.
+bool nested_deeper_than(std::string_view json, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : json) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The answer as a JSON value; discarded when it is not JSON or nests deeper
+// than any answer of the services. The parser reads UTF-8, so the code page
+// 936 text is taken back to UTF-8 first (a lossless step for any text that
+// came out of UTF-8).
 Json parse(std::string_view answer) {
     const std::string utf8 = cp936_to_utf8(answer);
+    if (nested_deeper_than(utf8, deepest_answer)) return Json(Json::value_t::discarded);
     return Json::parse(utf8, nullptr, /*allow_exceptions=*/false);
 }
 
@@ -36,26 +71,33 @@ bool string_member(const Json& object, const char* key, Text& out) {
     return true;
 }
 
-// A code as the services write it: a number or a text.
-std::string code_text(const Json& value) {
+// A code as the services write it: a number or a text. Other single
+// values are written out as JSON; a list or an object is no code at all.
+std::optional<std::string> code_text(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
     if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
-    return value.dump();
+    if (value.is_primitive()) return value.dump();
+    return std::nullopt;
 }
 
 ServiceFailure unexpected() { return {FailureKind::unexpected_answer, {}, {}}; }
 
 // The recognition and translation services both report errors as
 // error_code with error_msg; the translation service also sends its
-// success code 52000 that way.
+// success code 52000 that way. An error code that is no code makes the
+// whole answer unexpected.
 bool error_code_failure(const Json& answer, ServiceFailure& failure) {
     const Json* code = member(answer, "error_code");
     if (!code || code->is_null()) return false;
-    const std::string text = code_text(*code);
-    if (text == "0" || text == "52000") return false;
+    const std::optional<std::string> text = code_text(*code);
+    if (!text) {
+        failure = unexpected();
+        return true;
+    }
+    if (*text == "0" || *text == "52000") return false;
     failure.kind = FailureKind::service_error;
-    failure.code = text;
+    failure.code = *text;
     string_member(answer, "error_msg", failure.message);
     return true;
 }

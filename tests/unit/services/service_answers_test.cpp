@@ -131,6 +131,78 @@ TEST(RecognitionAnswer, DeepNestingIsRefusedOrReadWithoutHarm) {
     EXPECT_EQ(got.failure.kind, FailureKind::unexpected_answer);
 }
 
+// `levels` arrays inside each other, written where `before` and `after` meet.
+std::string nested(const std::string& before, int levels, const std::string& after) {
+    return before + std::string(levels, '[') + std::string(levels, ']') + after;
+}
+
+// Walking a value recurses once per level (printing an error code of an
+// unexpected shape did), so an answer nested deeper than any the services
+// send is refused whole, wherever the nesting sits. Each reader is given the
+// nesting in the field it reads first and in one it ignores.
+TEST(ServiceAnswers, AnswersNestedTooDeeplyAreRefused) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        FailureKind token, recognition, translation;
+    };
+    constexpr int very_deep = 100000;
+    const FailureKind refused = FailureKind::unexpected_answer;
+    const FailureKind error = FailureKind::service_error;
+    const Case cases[] = {
+        {"error code nested very deeply", nested("{\"error_code\":", very_deep, "}"), refused, refused, refused},
+        {"error code nested very deeply, message beside it",
+         nested("{\"error_msg\":\"x\",\"error_code\":", very_deep, "}"), refused, refused, refused},
+        {"token error nested very deeply", nested("{\"error\":", very_deep, "}"), refused, refused, refused},
+        {"results nested very deeply",
+         nested("{\"access_token\":\"t\",\"words_result\":[{\"words\":\"a\"}],\"trans_result\":", very_deep,
+                ",\"x\":1}"),
+         refused, refused, refused},
+        {"ignored field nested very deeply, the answer otherwise whole",
+         nested("{\"access_token\":\"t\",\"words_result\":[{\"words\":\"a\"}],"
+                "\"trans_result\":[{\"dst\":\"b\"}],\"extra\":",
+                very_deep, "}"),
+         refused, refused, refused},
+        {"a bare list nested very deeply", nested("", very_deep, ""), refused, refused, refused},
+        // Brackets in strings are text, not nesting.
+        {"brackets inside a text",
+         "{\"error_code\":\"" + std::string(very_deep, '[') + "\\\"\",\"error_msg\":\"]\"}", error, error, error},
+        // An error code that is a list or an object is no code, however shallow.
+        {"error code a list", "{\"error_code\":[17],\"error_msg\":\"x\"}", refused, refused, refused},
+        {"error code an object", "{\"error_code\":{\"a\":17}}", refused, refused, refused},
+        {"error code a truth value", "{\"error_code\":true}", error, error, error},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_token_answer(c.answer).failure.kind, c.token) << c.name;
+        EXPECT_EQ(read_recognition_answer(c.answer).failure.kind, c.recognition) << c.name;
+        EXPECT_EQ(read_translation_answer(c.answer).failure.kind, c.translation) << c.name;
+    }
+}
+
+// The limit: 64 levels in all (the answer's own object counts as one) are
+// read, 65 are refused.
+TEST(ServiceAnswers, NestingUpToTheLimitIsRead) {
+    const std::string whole = "{\"access_token\":\"t\",\"words_result\":[{\"words\":\"a\"}],"
+                              "\"trans_result\":[{\"dst\":\"b\"}],\"extra\":";
+    struct Case {
+        int levels;  // inside the answer's object
+        FailureKind failure;
+    };
+    const Case cases[] = {{1, FailureKind::none}, {63, FailureKind::none}, {64, FailureKind::unexpected_answer}};
+    for (const Case& c : cases) {
+        const std::string answer = nested(whole, c.levels, "}");
+        const TokenAnswer token = read_token_answer(answer);
+        EXPECT_EQ(token.failure.kind, c.failure) << c.levels;
+        EXPECT_EQ(token.token, c.failure == FailureKind::none ? "t" : "") << c.levels;
+        const RecognitionAnswer lines = read_recognition_answer(answer);
+        EXPECT_EQ(lines.failure.kind, c.failure) << c.levels;
+        EXPECT_EQ(lines.lines, c.failure == FailureKind::none ? std::vector<Text>{"a"} : std::vector<Text>{}) << c.levels;
+        const TranslationAnswer translation = read_translation_answer(answer);
+        EXPECT_EQ(translation.failure.kind, c.failure) << c.levels;
+        EXPECT_EQ(translation.translation, c.failure == FailureKind::none ? "b" : "") << c.levels;
+    }
+}
+
 TEST(RecognitionAnswer, ServiceErrorKeepsCodeAndMessage) {
     const RecognitionAnswer got =
         read_recognition_answer("{\"log_id\":5,\"error_msg\":\"image size error\",\"error_code\":216202}");
