@@ -1,9 +1,9 @@
 #include "app/application.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "app/about_window.h"
 #include "app/main_window.h"
@@ -19,6 +19,23 @@
 
 namespace vorbel {
 
+namespace {
+
+// Keeps `endpoints` until the process ends and gives the kept copy. Workers
+// are never waited for and the program ends with some still running, after
+// the Application is gone, so what they read must not end with it. Holds a
+// few values per run at most (one per change of accounts). Called on the
+// user-interface thread only.
+const Endpoints& keep_for_process_life(Endpoints endpoints) {
+    // Never destroyed: not even the static destructors at exit may pull the
+    // values from under a worker.
+    static auto* const kept = new std::deque<Endpoints>();
+    kept->push_back(std::move(endpoints));
+    return kept->back();
+}
+
+}  // namespace
+
 // The program-wide values, and what the windows ask of the rest of the
 // program.
 struct Application::Parts final : MainWindowServices, CaptureServices, SettingsWindowServices {
@@ -31,18 +48,20 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
         use_accounts(user.accounts);
     }
 
-    // Starts token prefetches behind the same guard as every other worker.
-    static std::function<void(std::function<void()>)> guarded_start(Platform& p) {
-        return [start = p.start_thread](std::function<void()> routine) { start_worker(start, std::move(routine)); };
+    // Starts token prefetches behind the same guard as every other worker,
+    // telling the token source when no thread could be had.
+    static TokenSource::StartThread guarded_start(Platform& p) {
+        return [start = p.start_thread](std::function<void()> routine) {
+            return start_worker(start, std::move(routine));
+        };
     }
 
     // Recognitions and translations from now on go with `accounts`, with
     // token sources of their own. Workers already running keep the context
     // they copied, so every endpoints value handed out is kept for the
-    // program's life (a few per run at most).
+    // process's life.
     void use_accounts(const UserAccounts& accounts) {
-        endpoints_given.push_back(std::make_unique<const Endpoints>(with_user_accounts(platform.endpoints, accounts)));
-        const Endpoints& endpoints = *endpoints_given.back();
+        const Endpoints& endpoints = keep_for_process_life(with_user_accounts(platform.endpoints, accounts));
         Platform& p = platform;
         context.emplace(ServiceContext{
             *p.transport, endpoints, random_between,
@@ -104,7 +123,6 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
     Settings settings;
     UserSettingsStore user_store;
     UserSettings user;  // in effect now
-    std::vector<std::unique_ptr<const Endpoints>> endpoints_given;
     std::optional<ServiceContext> context;
     CaptureState capture;
     MainWindow main_window;

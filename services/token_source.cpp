@@ -57,10 +57,25 @@ struct TokenSource::State {
         } else {
             failure_kept = policy == FailurePolicy::kept_until_prefetch;
         }
+        finish_fetch();
+        return latest;
+    }
+
+    // A prefetch whose thread never started: it ends as a failure for those
+    // already waiting, and is not kept, so the next caller fetches itself.
+    // Lock not held.
+    void abandon_fetch() {
+        std::lock_guard<std::mutex> lock(mutex);
+        latest = TokenResult{Text(), ServiceFailure{FailureKind::no_connection, {}, {}}};
+        failure_kept = false;
+        finish_fetch();
+    }
+
+    // Ends the fetch on its way and wakes those waiting for it. Lock held.
+    void finish_fetch() {
         fetching = false;
         ++fetches_done;
         done.notify_all();
-        return latest;
     }
 };
 
@@ -91,10 +106,10 @@ void TokenSource::prefetch() {
         std::unique_lock<std::mutex> worker_lock(state->mutex);
         state->fetch_now(worker_lock);
     };
-    if (state_->start_thread) {
-        state_->start_thread(std::move(work));
-    } else {
+    if (!state_->start_thread) {
         work();
+    } else if (!state_->start_thread(std::move(work))) {
+        state_->abandon_fetch();
     }
 }
 

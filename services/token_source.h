@@ -26,7 +26,9 @@ class TokenSource {
 public:
     using Fetch = std::function<TokenAnswer()>;  // one blocking token request
     using Now = std::function<std::chrono::steady_clock::time_point()>;
-    using StartThread = std::function<void(std::function<void()>)>;
+    // Runs a routine on a new thread; false when no thread could be started
+    // (the routine then never runs).
+    using StartThread = std::function<bool(std::function<void()>)>;
 
     // What a failed fetch means for the callers after it:
     //  kept_until_prefetch  they get the empty token and that failure until the
@@ -42,6 +44,9 @@ public:
 
     // Starts fetching on a thread of its own, unless a token that still lives
     // is kept or a fetch is already on its way. Forgets an earlier failure.
+    // When no thread can be started, those already waiting for the fetch get
+    // a failure (no_connection: no request went out) and the next caller
+    // fetches on its own thread.
     void prefetch();
 
     // The token to use now: the result of a fetch on its way (waiting for it),

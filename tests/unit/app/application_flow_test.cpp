@@ -245,6 +245,68 @@ TEST_F(ApplicationFlow, NoWorkerThreadMeansNoCharge) {
     app.finish();
 }
 
+// The accurate token is fetched ahead when capture_window opens; when no
+// thread can be had for that, the recognition that follows must not wait for
+// a fetch that never began: it fetches the token itself.
+TEST_F(ApplicationFlow, TokenFetchWithoutAThreadHoldsNoRecognitionBack) {
+    Application app(platform);
+    const WindowId main = app.start();
+    run_until_workers_end();
+    toolkit.click(main, accurate_radio);
+    threads_available = false;
+    toolkit.click(main, recognize_button);
+    const WindowId capture = toolkit.find_window(cw::window);
+    ASSERT_NE(capture, no_window);
+    EXPECT_TRUE(requests_to("/oauth/2.0/token").empty());
+
+    threads_available = true;
+    drag(capture, 100, 100, 300, 250);
+    toolkit.click(capture, cw::recognize_button);
+    run_until_workers_end();
+    const std::vector<HttpRequest> ocr = requests_to("/rest/2.0/ocr/v1/accurate_basic");
+    ASSERT_EQ(ocr.size(), 1u);
+    EXPECT_NE(ocr[0].path.find("access_token=tok-accurate"), std::string::npos) << ocr[0].path;
+    EXPECT_EQ(toolkit.text(capture, cw::result_text), "Hello big world\r\n\xC4\xE3\xBA\xC3");  // 你好
+    app.finish();
+}
+
+// Workers are never waited for, and the program ends with some still
+// running: what they read must not end with the Application. Here every
+// worker starts only after the Application is gone.
+TEST_F(ApplicationFlow, WorkersStartingAfterTheEndFindWhatTheyNeed) {
+    std::vector<std::function<void()>> held;
+    platform.start_thread = [&held](std::function<void()> routine) {
+        held.push_back(std::move(routine));
+        return true;
+    };
+    {
+        Application app(platform);
+        const WindowId main = app.start();
+        toolkit.click(main, accurate_radio);
+        toolkit.click(main, recognize_button);
+        const WindowId capture = toolkit.find_window(cw::window);
+        ASSERT_NE(capture, no_window);
+        drag(capture, 100, 100, 300, 250);
+        toolkit.click(capture, cw::recognize_button);
+        toolkit.click(capture, cw::close_button);
+        app.finish();
+    }
+    ASSERT_EQ(held.size(), 4u) << "update check, visit counter, token prefetch, recognition";
+    for (std::function<void()>& routine : held) threads.start(std::move(routine));
+    run_until_workers_end();
+
+    // The stand-in's tokens state no lifetime, so the recognition may fetch
+    // one of its own after the prefetch: one or two requests, each whole.
+    const std::vector<HttpRequest> tokens = requests_to("/oauth/2.0/token");
+    ASSERT_FALSE(tokens.empty());
+    for (const HttpRequest& token : tokens) {
+        EXPECT_NE(token.path.find("client_id=Rk3mZ8qTw2LpVx9dNc4HbJ7s"), std::string::npos) << token.path;
+    }
+    const std::vector<HttpRequest> ocr = requests_to("/rest/2.0/ocr/v1/accurate_basic");
+    ASSERT_EQ(ocr.size(), 1u);
+    EXPECT_EQ(ocr[0].host, Endpoints::defaults().ocr_host);
+}
+
 // Whatever a worker meets (here the memory for an answer running out), it
 // ends that worker only: the program, its windows and later workers go on.
 TEST_F(ApplicationFlow, FailingWorkerEndsOnlyItself) {

@@ -41,7 +41,10 @@ TokenAnswer token(const char* value, long long expires_in) { return TokenAnswer{
 TokenAnswer failed(FailureKind kind) { return TokenAnswer{{}, 0, ServiceFailure{kind, {}, {}}}; }
 
 // Runs prefetch work on the calling thread, at once.
-void run_here(std::function<void()> work) { work(); }
+bool run_here(std::function<void()> work) {
+    work();
+    return true;
+}
 
 TEST(TokenSource, KeepsTheTokenForItsLifeLessAMargin) {
     FakeTime time;
@@ -203,7 +206,10 @@ TEST(TokenSource, CallersWaitForTheFetchOnItsWay) {
         FakeTime time;
         HeldFetch held(c.answer);
         std::vector<std::thread> threads;
-        TokenSource source(held.fetch(), time.now(), [&](std::function<void()> work) { threads.emplace_back(work); },
+        TokenSource source(held.fetch(), time.now(), [&](std::function<void()> work) {
+                               threads.emplace_back(work);
+                               return true;
+                           },
                            TokenSource::FailurePolicy::kept_until_prefetch);
 
         source.prefetch();
@@ -221,6 +227,39 @@ TEST(TokenSource, CallersWaitForTheFetchOnItsWay) {
             EXPECT_EQ(result.failure.kind, c.want_failure) << c.name;
         }
         EXPECT_EQ(held.calls(), 1) << c.name << ": the waiting callers make no request of their own";
+    }
+}
+
+// A prefetch whose thread could not be started: whoever was already waiting
+// for it gets a failure instead of waiting for ever, and the next caller
+// fetches on its own.
+TEST(TokenSource, PrefetchWithoutAThreadReleasesItsWaiters) {
+    const TokenSource::FailurePolicy policies[] = {TokenSource::FailurePolicy::kept_until_prefetch,
+                                                   TokenSource::FailurePolicy::forgotten};
+    for (const TokenSource::FailurePolicy policy : policies) {
+        FakeTime time;
+        ScriptedFetch fetch{{token("t1", 2592000)}};
+        TokenResult waited;
+        std::thread waiter;
+        TokenSource source(
+            fetch.fetch(), time.now(),
+            [&](std::function<void()>) {
+                // The recognition asks for the token while the start is under way.
+                waiter = std::thread([&] { waited = source.current(); });
+                while (source.waiting() < 1) std::this_thread::yield();
+                return false;
+            },
+            policy);
+
+        source.prefetch();
+        waiter.join();
+        EXPECT_EQ(waited.token, "");
+        EXPECT_EQ(waited.failure.kind, FailureKind::no_connection);
+        EXPECT_EQ(fetch.calls, 0) << "the routine that never ran made no request";
+
+        const TokenResult next = source.current();
+        EXPECT_EQ(next.token, "t1");
+        EXPECT_EQ(fetch.calls, 1);
     }
 }
 
