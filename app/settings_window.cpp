@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/dbcs.h"
+
 namespace vorbel {
 
 using namespace settings_texts;
@@ -29,6 +31,18 @@ Text trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return Text(text);
+}
+
+// Whether `value` holds what no service account holds: a control character
+// or a blank (ASCII or ideographic). Such a value is a slip of the keyboard
+// or the clipboard, and would only make every request of the account fail.
+bool has_blank_or_control(std::string_view value) {
+    for (std::size_t at = 0; at < value.size(); at += char_length_at(value, at)) {
+        const auto byte = static_cast<unsigned char>(value[at]);
+        if (byte <= 0x20 || byte == 0x7F) return true;
+        if (value.substr(at, 2) == "\xA1\xA1") return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -72,6 +86,14 @@ CheckedSettings check_settings_entry(const SettingsEntry& entry) {
     }
     if (accounts.translate_appid.empty() != accounts.translate_key.empty()) {
         checked.problem = half_translate_account;
+        return checked;
+    }
+    if (has_blank_or_control(accounts.ocr_api_key) || has_blank_or_control(accounts.ocr_secret_key)) {
+        checked.problem = blank_in_ocr_account;
+        return checked;
+    }
+    if (has_blank_or_control(accounts.translate_appid) || has_blank_or_control(accounts.translate_key)) {
+        checked.problem = blank_in_translate_account;
         return checked;
     }
     const std::optional<Hotkey> hotkey = parse_hotkey(entry.hotkey);

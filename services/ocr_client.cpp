@@ -18,6 +18,29 @@ constexpr std::string_view token_path = "/oauth/2.0/token?grant_type=client_cred
 constexpr std::string_view general_path = "/rest/2.0/ocr/v1/general_basic";
 constexpr std::string_view accurate_path = "/rest/2.0/ocr/v1/accurate_basic";
 
+// A value as it goes into a query: every byte but the letters, digits and
+// "-._~" that RFC 3986 leaves unreserved written as "%" and two upper-case
+// hexadecimal digits, so that a "&", "#", "+", "%" or blank in a typed
+// account cannot change or break the request.
+std::string query_value(std::string_view value) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 // The service's codes for a token that is unknown, invalid or expired.
 bool token_refused(const ServiceFailure& failure) {
     return failure.kind == FailureKind::service_error && (failure.code == "110" || failure.code == "111");
@@ -28,7 +51,7 @@ RecognitionAnswer send_image(const ServiceContext& context, std::string_view ima
     std::string url = "https://" + context.endpoints.ocr_host;
     url += endpoint_path;
     url += "?access_token=";
-    url += token;
+    url += query_value(token);
 
     const WebAnswer answer = web_exchange(context.transport, url, method_post, recognition_body(image));
     if (answer.failure != NetFailure::none) return RecognitionAnswer{{}, failure_of(answer.failure)};
@@ -92,9 +115,9 @@ TokenAnswer request_ocr_token(HttpTransport& transport, const Endpoints& endpoin
 
     std::string url = "https://" + endpoints.ocr_host;
     url += token_path;
-    url += credentials.client_id;
+    url += query_value(credentials.client_id);
     url += "&client_secret=";
-    url += credentials.client_secret;
+    url += query_value(credentials.client_secret);
 
     const WebAnswer answer = web_exchange(transport, url, method_post);
     if (answer.failure != NetFailure::none) return TokenAnswer{{}, 0, failure_of(answer.failure)};

@@ -76,6 +76,21 @@ TEST(CheckSettingsEntry, TrimsTakesWholeAccountsAndReadsTheHotkey) {
         {"key without APP ID", {"", "", "", "d", "F"}, std::nullopt, st::half_translate_account},
         {"hotkey not understood", {"", "", "", "", "Ctrl+"}, std::nullopt, st::bad_hotkey},
         {"hotkey with an unknown key", {"", "", "", "", "Ctrl+Enter"}, std::nullopt, st::bad_hotkey},
+        // No account holds a blank or a control character: one inside a
+        // value is refused, whichever of the two values holds it.
+        {"blank inside the API key", {"api key", "s", "", "", "F"}, std::nullopt, st::blank_in_ocr_account},
+        {"tab inside the secret", {"a", "sec\tret", "", "", "F"}, std::nullopt, st::blank_in_ocr_account},
+        {"line break inside the secret", {"a", "sec\r\nret", "", "", "F"}, std::nullopt, st::blank_in_ocr_account},
+        {"ideographic blank in the API key", {"a\xA1\xA1" "b", "s", "", "", "F"}, std::nullopt,
+         st::blank_in_ocr_account},
+        {"escape byte in the APP ID", {"", "", "20\x1B[2J", "k", "F"}, std::nullopt, st::blank_in_translate_account},
+        {"delete byte in the key", {"", "", "2024", "k\x7F", "F"}, std::nullopt, st::blank_in_translate_account},
+        {"blank inside the translation key", {"", "", "2024", "k k", "F"}, std::nullopt,
+         st::blank_in_translate_account},
+        // What accounts do hold passes, Chinese text included (A1 as a
+        // trail byte is no blank).
+        {"symbols and Chinese text", {"a&b#c+d%e", "\xC4\xE3\xB0\xA1", "", "", "F"},
+         UserSettings{{"a&b#c+d%e", "\xC4\xE3\xB0\xA1", "", ""}, default_hotkey}, ""},
     };
     for (const EntryCase& c : cases) {
         const CheckedSettings checked = check_settings_entry(c.entry);
@@ -119,6 +134,7 @@ TEST(SettingsWindow, RefusalsKeepTheWindowOpenWithAClearMessage) {
     const std::vector<RefusalCase> cases = {
         {"bad hotkey", st::hotkey_field, "Ctrl+Ctrl+F", {}, 0, true, st::bad_hotkey},
         {"half an account", st::ocr_secret_field, "", {}, 0, true, st::half_ocr_account},
+        {"blank inside an account", st::ocr_secret_field, "my secret", {}, 0, true, st::blank_in_ocr_account},
         {"hotkey held by another program", st::hotkey_field, "F9", {false, taken}, 1, true, taken},
         {"applied but not saved", st::hotkey_field, "F9", {true, not_saved}, 1, false, not_saved},
     };

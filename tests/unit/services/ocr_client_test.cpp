@@ -94,6 +94,39 @@ TEST(FetchOcrToken, PostsAnEmptyBodyToEachAccountsTokenAddress) {
     }
 }
 
+// A typed account goes into the query: whatever it holds, each value stays
+// one value and the query keeps its two fields.
+TEST(FetchOcrToken, AccountValuesArePercentEncodedInTheQuery) {
+    struct Case {
+        const char* name;
+        OcrAccount account;
+        std::string want_query;
+    };
+    const Case cases[] = {
+        {"plain letters, digits and -._~ as they are", {"Ab-1.c_d~", "S3cr.et"},
+         "client_id=Ab-1.c_d~&client_secret=S3cr.et"},
+        {"a field separator and a new field", {"id&client_secret=x", "s"},
+         "client_id=id%26client_secret%3Dx&client_secret=s"},
+        {"a fragment mark cutting the query", {"id", "se#cret"}, "client_id=id&client_secret=se%23cret"},
+        {"plus and percent, read as blank and escape", {"a+b", "100%41"},
+         "client_id=a%2Bb&client_secret=100%2541"},
+        {"blanks and a line break", {"a b", "x\r\nHost: y"},
+         "client_id=a%20b&client_secret=x%0D%0AHost%3A%20y"},
+        {"code page 936 bytes each encoded", {"\xC4\xE3", "/?"}, "client_id=%C4%E3&client_secret=%2F%3F"},
+    };
+    for (const Case& c : cases) {
+        for (OcrAccountKind kind : {OcrAccountKind::general, OcrAccountKind::accurate}) {
+            Endpoints endpoints = Endpoints::defaults();
+            (kind == OcrAccountKind::general ? endpoints.general_account : endpoints.accurate_account) = c.account;
+            FakeTransport transport;
+            fetch_ocr_token(transport, endpoints, kind);
+            const auto requests = transport.requests();
+            ASSERT_EQ(requests.size(), 1u) << c.name;
+            EXPECT_EQ(requests[0].path, "/oauth/2.0/token?grant_type=client_credentials&" + c.want_query) << c.name;
+        }
+    }
+}
+
 TEST(FetchOcrToken, FailedRequestGivesEmptyToken) {
     FakeTransport transport;
     transport.set_refuse(true);
