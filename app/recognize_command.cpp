@@ -69,6 +69,33 @@ Text read_failure(ReadStatus status, const Text& model_path) {
     return offline_failed_message;
 }
 
+// `utf8` as it may reach a terminal: the services' texts and the file's
+// text could hold escape sequences or carriage returns that the terminal
+// would act on, so every control character but tab and line feed is
+// written out, as \xHH (C0 and DEL) or \u00HH (C1, two bytes in UTF-8).
+std::string terminal_safe(std::string_view utf8) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string safe;
+    safe.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        const auto next = at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0u;
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
+            safe += "\\x";
+            safe += hex[byte >> 4];
+            safe += hex[byte & 0x0F];
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            safe += "\\u00";
+            safe += hex[next >> 4];
+            safe += hex[next & 0x0F];
+            ++at;
+        } else {
+            safe += utf8[at];
+        }
+    }
+    return safe;
+}
+
 }  // namespace
 
 ParsedArguments parse_recognize_arguments(const std::vector<std::string>& arguments, CommandStyle style) {
@@ -144,8 +171,11 @@ CommandResult run_recognize_command(const RecognizeCommand& command, TextReader&
 CommandResult run_command_line(const std::vector<std::string>& arguments, CommandStyle style, TextReader& reader,
                                const Text& model_path, const Translator& translate) {
     const ParsedArguments parsed = parse_recognize_arguments(arguments, style);
-    if (!parsed.ok) return failed(exit_usage, parsed.error);
-    return run_recognize_command(parsed.command, reader, model_path, translate);
+    CommandResult result = parsed.ok ? run_recognize_command(parsed.command, reader, model_path, translate)
+                                     : failed(exit_usage, parsed.error);
+    result.out = terminal_safe(result.out);
+    result.err = terminal_safe(result.err);
+    return result;
 }
 
 }  // namespace vorbel

@@ -223,6 +223,66 @@ TEST_F(RecognizeCommandFiles, CommandLineRefusesBadArgumentsBeforeTouchingAnyFil
     EXPECT_EQ(done.out, "x\n");
 }
 
+// True when `printed` holds a control character other than tab and line
+// feed, raw or as UTF-8 (C1).
+bool holds_raw_control(const std::string& printed) {
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(printed[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < printed.size() && (static_cast<unsigned char>(printed[i + 1]) & 0xE0) == 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What reaches the terminal, from the file's text, from the services or
+// from the arguments, holds no control character the terminal would act on
+// (tab and line feed aside): each is printed escaped.
+TEST_F(RecognizeCommandFiles, ControlCharactersArePrintedEscaped) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;  // what the reader reads, UTF-8
+        TranslationAnswer translation;   // code page 936
+        std::string out;
+        std::string err_holds;
+    };
+    ServiceFailure hostile;
+    hostile.kind = FailureKind::service_error;
+    hostile.code = "99999";  // a code without a text of its own, so the message is shown
+    hostile.message = "\x1B]0;owned\x07";
+    ServiceFailure unknown_code = hostile;
+    unknown_code.code = "9\x1B[2J";
+    const Case cases[] = {
+        {"colour sequence in a line", {"\x1B[31mred\x1B[0m"}, {"x", {}}, "\\x1B[31mred\\x1B[0m\nx\n", ""},
+        {"tab kept, carriage return and bell escaped", {"a\tb"}, {"c\rd\x07", {}}, "a\tb\nc\\x0Dd\\x07\n", ""},
+        {"delete and C1 control", {"\x7F" "z", "\xC2\x9B" "2J \xC3\xA9"}, {"", {}}, "\\x7Fz\n\\u009B2J \xC3\xA9\n",
+         ""},
+        {"Chinese text untouched", {"ok"}, {"\xC4\xE3\xBA\xC3", {}}, "ok\n\xE4\xBD\xA0\xE5\xA5\xBD\n", ""},
+        {"service error code", {"ok"}, {"", unknown_code}, "ok\n", "9\\x1B[2J"},
+        {"service error message", {"ok"}, {"", hostile}, "ok\n", "\\x1B]0;owned\\x07"},
+    };
+    const std::string image = file("lines.bmp", test::build_bmp(30, 12, 24));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTextReader reader({ReadStatus::ok, c.lines});
+        RecordingTranslator translator{c.translation, {}};
+        const CommandResult result =
+            run_command_line({image, "--translate"}, CommandStyle::tool, reader, model_path, translator.function());
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_FALSE(holds_raw_control(result.err)) << result.err;
+        EXPECT_NE(result.err.find(c.err_holds), std::string::npos) << result.err;
+    }
+
+    FakeTextReader reader({ReadStatus::ok, {"x"}});
+    RecordingTranslator translator;
+    const CommandResult refused = run_command_line({image, "\x1B[2J\x1B[H"}, CommandStyle::tool, reader, model_path,
+                                                   translator.function());
+    EXPECT_EQ(refused.exit_code, exit_usage);
+    EXPECT_FALSE(holds_raw_control(refused.err)) << refused.err;
+    EXPECT_NE(refused.err.find("\\x1B[2J\\x1B[H\n"), std::string::npos) << refused.err;
+}
+
 TEST(ServiceTranslator, SendsTheTextToTheTranslationServiceAndReadsItsAnswer) {
     FakeTransport transport([](const HttpRequest&) {
         return FakeAnswer{test::translation_answer("\\u4f60\\u597d")};
