@@ -10,6 +10,7 @@
 // step instead of rewriting it in place.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 #include "app/profile_store.h"
@@ -20,9 +21,12 @@ namespace vorbel {
 // functions do, so a longer value is cut to its first 10,239 bytes.
 inline constexpr std::size_t profile_value_buffer = 10240;
 
+// How long a read-modify-write waits for another holder of the lock.
+inline constexpr std::chrono::milliseconds settings_lock_wait{1500};
+
 class IniFileStore : public ProfileStore {
 public:
-    explicit IniFileStore(Text program_dir);
+    explicit IniFileStore(Text program_dir, std::chrono::milliseconds lock_wait = settings_lock_wait);
 
     // The folder given at construction.
     Text program_dir() override;
@@ -35,15 +39,18 @@ public:
     // content. Writing the value a key already has changes nothing. The
     // read and the replacement run under locked().
     bool write(const Text& file, const Text& section, const Text& key, const Text& value) override;
+    bool write_all(const Text& file, const std::vector<IniEntry>& entries) override;
     bool set_hidden(const Text& file) override;
     bool unreadable(const Text& file) override;
-    bool rename(const Text& file, const Text& new_name) override;
+    RenameOutcome rename(const Text& file, const Text& new_name) override;
     // Locks a lock file beside `file` (see lock_settings_file); a nested
-    // call runs under the lock already held.
-    void locked(const Text& file, const std::function<void()>& update) override;
+    // call runs under the lock already held. Without a lock file (a folder
+    // that takes no new file) `update` runs all the same.
+    bool locked(const Text& file, const std::function<void()>& update) override;
 
 private:
     Text program_dir_;
+    std::chrono::milliseconds lock_wait_;
     int lock_depth_ = 0;
 };
 

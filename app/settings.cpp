@@ -24,6 +24,10 @@ const char* count_key(std::int32_t mode) {
     }
 }
 
+// More set-aside copies than anyone keeps: past this the damaged file is
+// left where it is (it is neither read nor written over).
+constexpr int most_set_aside_copies = 1000;
+
 bool is_white_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -58,6 +62,10 @@ Text day_text_from(std::string_view date_time) {
     return Text(date_time.substr(0, pos)) + day_mark;
 }
 
+Text set_aside_name(const Text& path, int index) {
+    return index == 0 ? path + ".bad" : path + ".bad." + std::to_string(index);
+}
+
 Settings::Settings(ProfileStore& store, Clock& clock, std::function<void()> report_unsaved)
     : store_(store), clock_(clock), report_unsaved_(std::move(report_unsaved)) {}
 
@@ -73,11 +81,24 @@ void Settings::reset_quota() const {
 
 DayStart Settings::start_day() const {
     DayStart result;
-    const Text path = settings_path();
-    // Kept beside the new file, so nothing of the old one is lost.
-    if (store_.unreadable(path)) store_.rename(path, path + ".bad");
-    store_.locked(path, [&] { result = start_day_locked(); });
+    under_lock([&] {
+        // Checked under the lock, so another program's fresh file is not
+        // taken for the damaged one. While another program holds the lock
+        // the file stays: unreadable, it reads as empty all the same.
+        if (!file_busy_) set_aside_unreadable_file();
+        result = start_day_locked();
+    });
     return result;
+}
+
+// Kept beside the new file under a name of its own, so nothing of the old
+// one, nor of a copy set aside before, is lost.
+void Settings::set_aside_unreadable_file() const {
+    const Text path = settings_path();
+    if (!store_.unreadable(path)) return;
+    for (int index = 0; index < most_set_aside_copies; ++index) {
+        if (store_.rename(path, set_aside_name(path, index)) != RenameOutcome::name_taken) return;
+    }
 }
 
 DayStart Settings::start_day_locked() const {
@@ -112,7 +133,7 @@ Text Settings::quota_text(std::int32_t mode) const {
 void Settings::charge_quota(std::int32_t mode) const {
     const char* key = count_key(mode);
     if (!key) return;
-    store_.locked(settings_path(), [&] {
+    under_lock([&] {
         const std::int32_t left = count_from_text(read(key));
         const std::int32_t charged = left == std::numeric_limits<std::int32_t>::min() ? left : left - 1;
         write(key, std::to_string(charged));
@@ -133,17 +154,49 @@ Text Settings::read(const char* key) const {
     return store_.read(settings_path(), section, key);
 }
 
+void Settings::under_lock(const std::function<void()>& update) const {
+    ++lock_depth_;
+    try {
+        if (!store_.locked(settings_path(), update)) {
+            // Another program's update takes milliseconds; one that holds the
+            // lock longer is stuck, and the day goes on without the file.
+            file_busy_ = true;
+            update();
+            file_busy_ = false;
+        }
+    } catch (...) {
+        file_busy_ = false;
+        --lock_depth_;
+        throw;
+    }
+    --lock_depth_;
+    if (lock_depth_ == 0 && report_pending_) {
+        report_pending_ = false;
+        if (report_unsaved_) report_unsaved_();
+    }
+}
+
 // A failed write keeps the old file; the value lives on in memory, so the
 // day's counts go on from it instead of from yesterday's file.
 void Settings::write(const char* key, const Text& value) const {
-    if (store_.write(settings_path(), section, key, value)) {
+    if (!file_busy_ && store_.write(settings_path(), section, key, value)) {
         unsaved_.erase(key);
         return;
     }
     unsaved_[key] = value;
-    if (!unsaved_reported_) {
-        unsaved_reported_ = true;
-        if (report_unsaved_) report_unsaved_();
+    note_unsaved();
+}
+
+// Told once. The report may show a window that waits for the user, so it
+// waits itself until the lock is let go: other programs must not stall
+// behind a message box.
+void Settings::note_unsaved() const {
+    if (unsaved_reported_) return;
+    unsaved_reported_ = true;
+    if (lock_depth_ > 0) {
+        report_pending_ = true;
+    } else if (report_unsaved_) {
+        report_unsaved_();
     }
 }
 

@@ -4,10 +4,13 @@
 // mode chosen last), "date" (the day of the last refill), "fr0" and "fr1"
 // (normal and accurate recognitions left today). Every operation reads the
 // file afresh, so the file is the record of the quota. A file that cannot be
-// read (no read access, far too large) is set aside as "config.ini.bad" at
-// start-up and a new one is written. When a value cannot be saved (a
-// read-only file), it is kept in memory for the rest of the run, reads give
-// it from there, and the user is told once.
+// read (no read access, far too large) is set aside at start-up under the
+// first free name of "config.ini.bad", "config.ini.bad.1", "config.ini.bad.2",
+// ... (an earlier one is never replaced) and a new one is written. When a
+// value cannot be saved (a read-only file, or another program holding the
+// file's lock past a bounded wait), it is kept in memory for the rest of the
+// run, reads give it from there, and the user is told once, after the lock
+// is let go.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +49,15 @@ std::int32_t count_from_text(std::string_view text);
 // none.
 Text day_text_from(std::string_view date_time);
 
+// The name of the `index`th set-aside copy of the settings file at `path`:
+// path + ".bad" for 0, path + ".bad.<index>" after.
+Text set_aside_name(const Text& path, int index);
+
 class Settings {
 public:
-    // Both must outlive the Settings. `report_unsaved` runs once, at the
-    // first value that cannot be saved.
+    // Both must outlive the Settings. `report_unsaved` runs once, after the
+    // first value that cannot be saved, never while the file is locked (it
+    // may show a window and wait for the user).
     Settings(ProfileStore& store, Clock& clock, std::function<void()> report_unsaved = {});
 
     // The program's folder followed by "\config.ini".
@@ -61,7 +69,8 @@ public:
     // The once-a-day refill at start-up: refills and records today when
     // "option" is empty (first start) or "date" differs from today (new
     // day); writes nothing on the same day. An unreadable file is first set
-    // aside as settings_path() + ".bad", so the start is a first start.
+    // aside (see set_aside_name), so the start is a first start; the check
+    // and the renaming run under the file's lock.
     DayStart start_day() const;
     // The mode's stored count as a number; 0 for modes other than 1 and 2.
     std::int32_t quota_left(std::int32_t mode) const;
@@ -73,11 +82,16 @@ public:
     void charge_quota(std::int32_t mode) const;
     // Stores "1", "2" or "3" as the option; nothing for other modes.
     void save_option(std::int32_t mode) const;
-    // Makes the hidden attribute the settings file's only attribute.
+    // Adds the hidden attribute to the settings file's attributes.
     void hide_settings_file() const;
 
 private:
     DayStart start_day_locked() const;
+    void set_aside_unreadable_file() const;
+    // Runs `update` under the file's lock; when another program holds the
+    // lock past the wait, runs it with every write kept in memory.
+    void under_lock(const std::function<void()>& update) const;
+    void note_unsaved() const;
     Text read(const char* key) const;
     void write(const char* key, const Text& value) const;
 
@@ -87,6 +101,9 @@ private:
     // Values that could not be saved, by key; user-interface thread only.
     mutable std::map<std::string, Text> unsaved_;
     mutable bool unsaved_reported_ = false;
+    mutable bool report_pending_ = false;  // to be told once the lock is let go
+    mutable int lock_depth_ = 0;
+    mutable bool file_busy_ = false;  // another program holds the lock
 };
 
 }  // namespace vorbel

@@ -4,6 +4,7 @@
 // every platform: the POSIX implementation turns each one into "/".
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "text/text_types.h"
@@ -32,14 +33,16 @@ FileContent read_whole_file(const Text& path);
 // temporary file is left.
 bool replace_whole_file(const Text& path, std::string_view content);
 
-// Gives the file at `path` the name `new_path`, replacing a file of that
-// name. False when it cannot.
-bool move_file_over(const Text& path, const Text& new_path);
+enum class MoveOutcome { moved, name_taken, failed };
+
+// Gives the file at `path` the name `new_path` unless a file of that name
+// exists: an existing file is never replaced (nor its attributes touched).
+MoveOutcome move_file_to_new_name(const Text& path, const Text& new_path);
 
 // Holds an exclusive lock on a lock file beside the settings file
-// ("config.ini.lock") until destroyed, waiting for another holder to let
-// go. Every read-modify-write of the settings file runs under it, so two
-// programs never publish each other's half of an update.
+// ("config.ini.lock") until destroyed. Every read-modify-write of the
+// settings file runs under it, so two programs never publish each other's
+// half of an update.
 class FileLock {
 public:
     FileLock() = default;
@@ -48,19 +51,27 @@ public:
     FileLock(const FileLock&) = delete;
     ~FileLock();
     bool held() const { return handle_ != nullptr; }
+    // Another holder kept the lock for the whole wait.
+    bool busy() const { return busy_; }
 
 private:
-    friend FileLock lock_settings_file(const Text& path);
+    friend FileLock lock_settings_file(const Text& path, std::chrono::milliseconds wait);
     void* handle_ = nullptr;  // the platform's open lock file
+    bool busy_ = false;
 };
 
-// Locks the lock file of the settings file at `path`; a FileLock that holds
-// nothing when the lock file cannot be opened or locked.
-FileLock lock_settings_file(const Text& path);
+// Locks the lock file of the settings file at `path`, waiting at most
+// `wait` for another holder to let go (another program's update takes
+// milliseconds; a holder that keeps it longer is stuck or hostile, and the
+// user-interface thread must not freeze behind it). A FileLock that holds
+// nothing when the lock file cannot be opened, or that is busy() when the
+// wait ran out.
+FileLock lock_settings_file(const Text& path, std::chrono::milliseconds wait);
 
-// Makes the hidden attribute the file's only attribute. Platforms without a
-// hidden attribute leave the file as it is. False when the file does not
-// exist or its attributes cannot be set.
+// Adds the hidden attribute to the file's attributes; every other attribute
+// (read-only above all) stays. Platforms without a hidden attribute leave
+// the file as it is. False when the file does not exist or its attributes
+// cannot be set.
 bool make_file_hidden(const Text& path);
 
 // The folder of the running program, without a trailing separator; empty

@@ -1,7 +1,11 @@
 #include "app/user_settings.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "text/codepage.h"
 #include "text/encoders.h"
 
 namespace vorbel {
@@ -19,7 +23,30 @@ constexpr const char* ocr_secret_key_key = "ocr_secret";
 constexpr const char* translate_appid_key = "trans_appid";
 constexpr const char* translate_key_key = "trans_key";
 
+// Sealed values of this program's first versions hold the value's code page
+// 936 bytes as they are; those that start with this mark hold it in UTF-8.
+// A value from a text field never holds a NUL, so no value of the first form
+// starts with the mark.
+constexpr std::string_view utf8_mark{"\0utf-8\0", 7};
+
 }  // namespace
+
+Bytes account_plain_bytes(const Text& value) {
+    // ASCII is the same bytes in both encodings: kept unmarked, as every
+    // version of the program reads it (service keys are ASCII).
+    const bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) return value;
+    const std::string utf8 = cp936_to_utf8(value);
+    // Bytes that are not code page 936 text would not survive the trip
+    // through UTF-8: they are kept as they are, in the first form.
+    if (utf8_to_cp936(utf8) != value) return value;
+    return Bytes(utf8_mark) + utf8;
+}
+
+Text account_value_from(const Bytes& plain) {
+    if (plain.compare(0, utf8_mark.size(), utf8_mark) != 0) return plain;
+    return utf8_to_cp936(std::string_view(plain).substr(utf8_mark.size()));
+}
 
 Endpoints with_user_accounts(Endpoints endpoints, const UserAccounts& accounts) {
     if (accounts.own_recognition()) {
@@ -53,14 +80,24 @@ UserSettings UserSettingsStore::load() const {
 }
 
 bool UserSettingsStore::save(const UserSettings& settings) const {
-    bool saved = true;
-    saved &= write_secret(ocr_api_key_key, settings.accounts.ocr_api_key);
-    saved &= write_secret(ocr_secret_key_key, settings.accounts.ocr_secret_key);
-    saved &= write_secret(translate_appid_key, settings.accounts.translate_appid);
-    saved &= write_secret(translate_key_key, settings.accounts.translate_key);
+    bool sealed_all = true;
+    const auto sealed_entry = [&](const char* key, const Text& value) {
+        std::optional<Text> stored = sealed_text(value);
+        // Never the value in clear: a value that cannot be sealed is not kept.
+        if (!stored) sealed_all = false;
+        return IniEntry{accounts_section, key, stored.value_or(Text())};
+    };
     const Text hotkey = settings.hotkey.none() ? Text(no_hotkey_value) : hotkey_text(settings.hotkey);
-    saved &= store_.write(file_, hotkey_section, hotkey_key, hotkey);
-    return saved;
+    // One replacement of the file: a failure part-way must never leave a
+    // new key beside an old secret.
+    const std::vector<IniEntry> entries = {
+        sealed_entry(ocr_api_key_key, settings.accounts.ocr_api_key),
+        sealed_entry(ocr_secret_key_key, settings.accounts.ocr_secret_key),
+        sealed_entry(translate_appid_key, settings.accounts.translate_appid),
+        sealed_entry(translate_key_key, settings.accounts.translate_key),
+        IniEntry{hotkey_section, hotkey_key, hotkey},
+    };
+    return store_.write_all(file_, entries) && sealed_all;
 }
 
 Text UserSettingsStore::read_secret(const char* key) const {
@@ -69,18 +106,14 @@ Text UserSettingsStore::read_secret(const char* key) const {
     const auto sealed = decode_base64(stored);
     if (!sealed) return {};
     const auto plain = protector_.open(*sealed);
-    return plain ? *plain : Text();
+    return plain ? account_value_from(*plain) : Text();
 }
 
-bool UserSettingsStore::write_secret(const char* key, const Text& value) const {
-    if (value.empty()) return store_.write(file_, accounts_section, key, Text());
-    const auto sealed = protector_.seal(value);
-    // Never the value in clear: a value that cannot be sealed is not kept.
-    if (!sealed) {
-        store_.write(file_, accounts_section, key, Text());
-        return false;
-    }
-    return store_.write(file_, accounts_section, key, base64_encode(*sealed));
+std::optional<Text> UserSettingsStore::sealed_text(const Text& value) const {
+    if (value.empty()) return Text();
+    const auto sealed = protector_.seal(account_plain_bytes(value));
+    if (!sealed) return std::nullopt;
+    return base64_encode(*sealed);
 }
 
 }  // namespace vorbel

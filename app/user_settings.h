@@ -7,7 +7,15 @@
 // stored as Base64 text: nothing the user typed is in the file in clear. An
 // empty field means the program's built-in account. A value that cannot be
 // opened (a damaged file, a file of another user) reads as empty.
+//
+// Inside the sealed bytes a value beyond ASCII is kept in UTF-8 behind a
+// mark (account_plain_bytes), so the file holds the user's characters
+// whatever the program's own text encoding; ASCII values, and values sealed
+// before the mark existed (the code page 936 bytes alone), are the bytes
+// alone and read as they always did.
 #pragma once
+
+#include <optional>
 
 #include "app/hotkey.h"
 #include "app/profile_store.h"
@@ -39,6 +47,13 @@ struct UserSettings {
 // the built-in one; the hosts stay as they are.
 Endpoints with_user_accounts(Endpoints endpoints, const UserAccounts& accounts);
 
+// The bytes sealed for an account value: ASCII as it is; other code page
+// 936 text as the mark and the value in UTF-8; bytes that are not code page
+// 936 text as they are, unmarked.
+Bytes account_plain_bytes(const Text& value);
+// The account value of opened bytes, in either form.
+Text account_value_from(const Bytes& plain);
+
 class UserSettingsStore {
 public:
     // `store` and `protector` must outlive the UserSettingsStore; `file` is
@@ -48,13 +63,16 @@ public:
     // What the file holds: empty accounts and the F hotkey when it holds
     // nothing; a hotkey value that cannot be read also gives F.
     UserSettings load() const;
-    // Writes every value. False when a value could not be sealed or
-    // written; the values that could be are written all the same.
+    // Writes every value in one replacement of the file. False when a value
+    // could not be sealed (it is stored empty, the others as given) or the
+    // file could not be written (it then keeps every old value).
     bool save(const UserSettings& settings) const;
 
 private:
     Text read_secret(const char* key) const;
-    bool write_secret(const char* key, const Text& value) const;
+    // The stored text of a value: empty for an empty value, nothing when it
+    // cannot be sealed.
+    std::optional<Text> sealed_text(const Text& value) const;
 
     ProfileStore& store_;
     SecretProtector& protector_;

@@ -19,12 +19,23 @@ Text MemoryProfileStore::read(const Text& file, const Text& section, const Text&
 }
 
 bool MemoryProfileStore::write(const Text& file, const Text& section, const Text& key, const Text& value) {
-    writes.push_back({file, section, key, value});
-    writes_locked.push_back(lock_depth > 0);
-    if (fail_writes) return false;
-    auto updated = ini_with_value(file_text(file), section, key, value);
-    if (!updated) return false;
-    files_[file] = std::move(*updated);
+    return write_all(file, {IniEntry{section, key, value}});
+}
+
+bool MemoryProfileStore::write_all(const Text& file, const std::vector<IniEntry>& entries) {
+    for (const IniEntry& entry : entries) {
+        writes.push_back({file, entry.section, entry.key, entry.value});
+        writes_locked.push_back(lock_depth > 0);
+    }
+    if (fail_writes || (lock_busy && lock_depth == 0) || unreadable(file) || replacements_left == 0) return false;
+    Text updated = file_text(file);
+    for (const IniEntry& entry : entries) {
+        auto with_entry = ini_with_value(updated, entry.section, entry.key, entry.value);
+        if (!with_entry) return false;
+        updated = std::move(*with_entry);
+    }
+    files_[file] = std::move(updated);
+    if (replacements_left > 0) --replacements_left;
     return true;
 }
 
@@ -34,18 +45,22 @@ bool MemoryProfileStore::set_hidden(const Text& file) {
     return true;
 }
 
-bool MemoryProfileStore::rename(const Text& file, const Text& new_name) {
-    if (fail_writes || !exists(file)) return false;
+RenameOutcome MemoryProfileStore::rename(const Text& file, const Text& new_name) {
+    renames_locked.push_back(lock_depth > 0);
+    if (fail_writes || !exists(file)) return RenameOutcome::failed;
+    if (exists(new_name)) return RenameOutcome::name_taken;
     files_[new_name] = files_[file];
     files_.erase(file);
     if (unreadable_files.erase(file)) unreadable_files.insert(new_name);
-    return true;
+    return RenameOutcome::renamed;
 }
 
-void MemoryProfileStore::locked(const Text&, const std::function<void()>& update) {
+bool MemoryProfileStore::locked(const Text&, const std::function<void()>& update) {
+    if (lock_busy && lock_depth == 0) return false;
     ++lock_depth;
     update();
     --lock_depth;
+    return true;
 }
 
 Text MemoryProfileStore::file_text(const Text& file) const {

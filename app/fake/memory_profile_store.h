@@ -22,17 +22,21 @@ public:
 
     Text program_dir() override { return program_dir_; }
     Text read(const Text& file, const Text& section, const Text& key) override;
-    // Logged whether or not it succeeds; fails while fail_writes is set.
+    // Logged whether or not it succeeds; fails while fail_writes or
+    // lock_busy is set and for a file in unreadable_files.
     bool write(const Text& file, const Text& section, const Text& key, const Text& value) override;
+    // Each entry logged as a write; all or none of them kept.
+    bool write_all(const Text& file, const std::vector<IniEntry>& entries) override;
     // Records the file as hidden; false for a file that does not exist.
     bool set_hidden(const Text& file) override;
     // True for the files named in unreadable_files.
     bool unreadable(const Text& file) override { return unreadable_files.count(file) != 0; }
-    // Moves the text (and the unreadable mark); false for a missing file or
-    // while fail_writes is set.
-    bool rename(const Text& file, const Text& new_name) override;
-    // Runs `update`, counting the depth so that tests can see what ran locked.
-    void locked(const Text& file, const std::function<void()>& update) override;
+    // Moves the text (and the unreadable mark) to a name no file has; fails
+    // for a missing file or while fail_writes is set.
+    RenameOutcome rename(const Text& file, const Text& new_name) override;
+    // Runs `update`, counting the depth so that tests can see what ran
+    // locked; false without running it while lock_busy is set.
+    bool locked(const Text& file, const std::function<void()>& update) override;
 
     // --- Test controls ---
     // The file's whole text; empty when it does not exist.
@@ -42,10 +46,15 @@ public:
     bool hidden(const Text& file) const { return hidden_.count(file) != 0; }
 
     bool fail_writes = false;
+    bool lock_busy = false;  // another program holds the lock past the wait
+    // Replacements of a file that succeed before every later one fails (a
+    // disk that fills up part-way); negative for no limit.
+    int replacements_left = -1;
     std::vector<Write> writes;
     std::set<Text> unreadable_files;
     int lock_depth = 0;
-    std::vector<bool> writes_locked;  // per write: whether it ran inside locked()
+    std::vector<bool> writes_locked;   // per write: whether it ran inside locked()
+    std::vector<bool> renames_locked;  // per rename: whether it ran inside locked()
 
 private:
     Text program_dir_;

@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <utility>
+#include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "app/ini_file_store.h"
 #include "app/platform_app.h"
@@ -113,11 +115,27 @@ bool replace_whole_file(const Text& path, std::string_view content) {
     return true;
 }
 
-bool move_file_over(const Text& path, const Text& new_path) {
-    return ::rename(native_path(path).c_str(), native_path(new_path).c_str()) == 0;
+MoveOutcome move_file_to_new_name(const Text& path, const Text& new_path) {
+    const std::string from = native_path(path);
+    const std::string to = native_path(new_path);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return MoveOutcome::moved;
+    if (errno == EEXIST) return MoveOutcome::name_taken;
+    if (errno != EINVAL && errno != ENOSYS) return MoveOutcome::failed;
+    // A file system that cannot rename without replacing: a second link
+    // under the new name (refused when the name is taken), then the old
+    // name goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno == EEXIST ? MoveOutcome::name_taken : MoveOutcome::failed;
+    }
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return MoveOutcome::failed;
+    }
+    return MoveOutcome::moved;
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), busy_(other.busy_) {}
 
 FileLock::~FileLock() {
     if (!handle_) return;
@@ -126,15 +144,22 @@ FileLock::~FileLock() {
     ::close(fd);
 }
 
-FileLock lock_settings_file(const Text& path) {
+FileLock lock_settings_file(const Text& path, std::chrono::milliseconds wait) {
     FileLock lock;
     const int fd = ::open((native_path(path) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return lock;
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // flock has no time-out of its own: try without blocking until the
+    // wait runs out.
+    const auto give_up = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool held_by_another = errno == EWOULDBLOCK;
+        if (!held_by_another || std::chrono::steady_clock::now() >= give_up) {
             ::close(fd);
+            lock.busy_ = held_by_another;
             return lock;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // Stored one above the descriptor, so that descriptor 0 is not "none".
     lock.handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);

@@ -1,7 +1,11 @@
 #include "app/win32/single_instance.h"
 
+#include <sddl.h>
+
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/win32/toolkit_parts.h"
 #include "ui/win32/window_names.h"
@@ -12,6 +16,27 @@ namespace {
 
 // "Local\": one claim per logon session, so every user has their own copy.
 constexpr wchar_t mutex_name[] = L"Local\\Vorbel1.0.single-instance";
+
+// The current user's SID as text ("S-1-5-21-..."); empty when it cannot be
+// had.
+std::wstring user_sid_text() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    std::wstring text;
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+        LPWSTR sid = nullptr;
+        if (ConvertSidToStringSidW(user->User.Sid, &sid)) {
+            text = sid;
+            LocalFree(sid);
+        }
+    }
+    CloseHandle(token);
+    return text;
+}
 constexpr wchar_t main_window_name[] = L"main_window";
 
 struct Search {
@@ -64,7 +89,12 @@ HWND running_main_window(DWORD* process) {
 
 }  // namespace
 
-SingleInstance::SingleInstance() : mutex_(CreateMutexW(nullptr, FALSE, mutex_name)) {
+std::wstring single_instance_guard_name() {
+    const std::wstring sid = user_sid_text();
+    return sid.empty() ? std::wstring(mutex_name) : std::wstring(mutex_name) + L"." + sid;
+}
+
+SingleInstance::SingleInstance() : mutex_(CreateMutexW(nullptr, FALSE, single_instance_guard_name().c_str())) {
     // Without a mutex there is nothing to tell by: the start goes ahead.
     first_ = !(mutex_ && GetLastError() == ERROR_ALREADY_EXISTS);
 }
@@ -73,16 +103,19 @@ SingleInstance::~SingleInstance() {
     if (mutex_) CloseHandle(mutex_);
 }
 
-void bring_running_copy_forward() {
+bool bring_running_copy_forward(DWORD wait_ms) {
     DWORD process = 0;
     HWND window = running_main_window(&process);
     // Started at nearly the same moment, the first copy may not have made
     // its window yet.
-    for (int tries = 0; !window && tries < 50; ++tries) {
+    for (DWORD waited = 0; !window && waited < wait_ms; waited += 100) {
         Sleep(100);
         window = running_main_window(&process);
     }
-    if (!window || !IsWindowVisible(window)) return;
+    if (!window) return false;
+    // A copy whose main_window is hidden has capture_window open: it stays
+    // as it is, and it still answers for this session.
+    if (!IsWindowVisible(window)) return true;
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     if (!IsWindowEnabled(window)) {
         ModalSearch modal;
@@ -93,6 +126,7 @@ void bring_running_copy_forward() {
     // This process was started by the user, so it may hand the foreground
     // to the running copy.
     SetForegroundWindow(window);
+    return true;
 }
 
 }  // namespace vorbel

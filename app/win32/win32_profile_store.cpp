@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -131,15 +132,19 @@ bool replace_whole_file(const Text& path, std::string_view content) {
     return moved;
 }
 
-bool move_file_over(const Text& path, const Text& new_path) {
-    const std::wstring from = wide_path(path);
-    const std::wstring to = wide_path(new_path);
-    // A read-only or hidden file of the new name would refuse to be replaced.
-    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+MoveOutcome move_file_to_new_name(const Text& path, const Text& new_path) {
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a taken name, so a
+    // file already there keeps its content and its attributes.
+    if (MoveFileExW(wide_path(path).c_str(), wide_path(new_path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return MoveOutcome::moved;
+    }
+    const DWORD error = GetLastError();
+    return (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ? MoveOutcome::name_taken
+                                                                          : MoveOutcome::failed;
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), busy_(other.busy_) {}
 
 FileLock::~FileLock() {
     if (!handle_) return;
@@ -148,23 +153,36 @@ FileLock::~FileLock() {
     CloseHandle(handle_);
 }
 
-FileLock lock_settings_file(const Text& path) {
+FileLock lock_settings_file(const Text& path, std::chrono::milliseconds wait) {
     FileLock lock;
     HANDLE file = CreateFileW((wide_path(path) + L".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lock;
-    OVERLAPPED at{};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
-        CloseHandle(file);
-        return lock;
+    // A blocking LockFileEx has no time-out: try without blocking until the
+    // wait runs out.
+    const auto give_up = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED at{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) break;
+        const bool held_by_another = GetLastError() == ERROR_LOCK_VIOLATION;
+        if (!held_by_another || std::chrono::steady_clock::now() >= give_up) {
+            CloseHandle(file);
+            lock.busy_ = held_by_another;
+            return lock;
+        }
+        Sleep(10);
     }
     lock.handle_ = file;
     return lock;
 }
 
 bool make_file_hidden(const Text& path) {
-    return SetFileAttributesW(wide_path(path).c_str(), FILE_ATTRIBUTE_HIDDEN) != FALSE;
+    const std::wstring wide = wide_path(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // Added to what the file has: a read-only mark the user set stays.
+    return SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN) != FALSE;
 }
 
 Text running_program_dir() {

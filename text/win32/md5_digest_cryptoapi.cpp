@@ -1,28 +1,11 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include "text/kept_once_made.h"
 #include "text/md5_digest.h"
 
 namespace vorbel {
 namespace {
-
-class CryptoProvider {
-public:
-    CryptoProvider() {
-        // A verify-only context needs no key container: nothing is stored or
-        // read from the user's profile, and it works for any account.
-        if (!CryptAcquireContextA(&handle_, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) handle_ = 0;
-    }
-    ~CryptoProvider() {
-        if (handle_) CryptReleaseContext(handle_, 0);
-    }
-    CryptoProvider(const CryptoProvider&) = delete;
-    CryptoProvider& operator=(const CryptoProvider&) = delete;
-    HCRYPTPROV get() const { return handle_; }
-
-private:
-    HCRYPTPROV handle_ = 0;
-};
 
 class CryptoHash {
 public:
@@ -41,21 +24,29 @@ private:
 };
 
 // Acquiring a context loads and sets up the provider, which costs
-// milliseconds; one context serves the whole run. The provider may be used
-// from several threads at once; each digest has a hash object of its own.
-// It is never released: workers that are not waited for may still hash
-// while the program exits.
-const CryptoProvider& shared_provider() {
-    static const CryptoProvider* const provider = new CryptoProvider;
-    return *provider;
+// milliseconds; one context serves the whole run once acquired. A failed
+// acquisition is tried again at the next digest, so a moment when the
+// provider could not be had does not fail every signature until restart.
+// The provider may be used from several threads at once; each digest has a
+// hash object of its own. It is never released: workers that are not
+// waited for may still hash while the program exits.
+std::optional<HCRYPTPROV> shared_provider() {
+    static KeptOnceMade<HCRYPTPROV>* const kept = new KeptOnceMade<HCRYPTPROV>;
+    return kept->get([]() -> std::optional<HCRYPTPROV> {
+        // A verify-only context needs no key container: nothing is stored
+        // or read from the user's profile, and it works for any account.
+        HCRYPTPROV handle = 0;
+        if (!CryptAcquireContextA(&handle, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return std::nullopt;
+        return handle;
+    });
 }
 
 }  // namespace
 
 std::optional<std::array<unsigned char, 16>> md5_digest(std::string_view bytes) {
-    const CryptoProvider& provider = shared_provider();
-    if (!provider.get()) return std::nullopt;
-    CryptoHash hash(provider.get(), CALG_MD5);
+    const std::optional<HCRYPTPROV> provider = shared_provider();
+    if (!provider) return std::nullopt;
+    CryptoHash hash(*provider, CALG_MD5);
     if (!hash.get()) return std::nullopt;
     // CryptHashData takes a DWORD length: feed long inputs in pieces.
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());

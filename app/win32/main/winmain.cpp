@@ -29,11 +29,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     // The windowed program runs once per session; a second start hands over
     // to the first. Commands run before this, unhindered by a running copy.
+    // A guard held by something that shows no Vorbel window is no running
+    // copy: the start goes on rather than end showing nothing.
     const vorbel::SingleInstance instance;
-    if (!instance.first()) {
-        vorbel::bring_running_copy_forward();
-        ExitProcess(0);
-    }
+    if (!instance.first() && vorbel::bring_running_copy_forward()) ExitProcess(0);
 
     std::unique_ptr<vorbel::Toolkit> toolkit = vorbel::make_platform_toolkit();
     std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -125,15 +126,111 @@ TEST(SettingsUnsaved, DayGoesOnFromMemoryAndIsReportedOnce) {
     EXPECT_EQ(reported, 1);
 }
 
-// An unreadable file (too large, no read access) is set aside whole as
-// config.ini.bad and a new file is written: the start is a first start.
-TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndRewritten) {
+// An unreadable file (too large, no read access) is set aside whole under
+// the first free name, and a new file is written: the start is a first
+// start. Copies set aside before are kept as they are.
+struct SetAsideCase {
+    const char* name;
+    std::vector<Text> earlier;  // set-aside copies already there
+    Text want_name;
+};
+
+TEST(SettingsSetAside, UnreadableFileGoesToTheFirstFreeNameAndEarlierCopiesStay) {
     const Text damaged = config({{"option", "2"}, {"fr0", "0"}, {"fr1", "0"}, {"date", march_7}});
-    store.set_file_text(config_path, damaged);
+    const std::vector<SetAsideCase> cases = {
+        {"none before", {}, config_path + ".bad"},
+        {"one before", {config_path + ".bad"}, config_path + ".bad.1"},
+        {"two before", {config_path + ".bad", config_path + ".bad.1"}, config_path + ".bad.2"},
+        {"a gap is filled", {config_path + ".bad", config_path + ".bad.2"}, config_path + ".bad.1"},
+    };
+    for (const SetAsideCase& c : cases) {
+        MemoryProfileStore store;
+        FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+        Settings settings{store, clock};
+        for (std::size_t i = 0; i < c.earlier.size(); ++i) {
+            store.set_file_text(c.earlier[i], "earlier copy " + std::to_string(i));
+        }
+        store.set_file_text(config_path, damaged);
+        store.unreadable_files.insert(config_path);
+
+        EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start) << c.name;
+        EXPECT_EQ(store.file_text(config_path),
+                  config({{"option", "1"}, {"fr0", "50"}, {"fr1", "10"}, {"date", march_7}}))
+            << c.name;
+        EXPECT_EQ(store.file_text(c.want_name), damaged) << c.name;
+        for (std::size_t i = 0; i < c.earlier.size(); ++i) {
+            EXPECT_EQ(store.file_text(c.earlier[i]), "earlier copy " + std::to_string(i)) << c.name;
+        }
+        // The check and the renaming are one step under the lock.
+        for (const bool locked : store.renames_locked) EXPECT_TRUE(locked) << c.name;
+        EXPECT_FALSE(store.renames_locked.empty()) << c.name;
+    }
+}
+
+// The report may show a window that waits for the user; another program
+// waiting for the file's lock must not wait on the user too.
+TEST(SettingsUnsaved, IsReportedOnlyOutsideTheLock) {
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> action;
+    };
+    const std::vector<Case> cases = {
+        {"refill at start", [](Settings& s) { s.start_day(); }},
+        {"charge", [](Settings& s) { s.charge_quota(mode_normal); }},
+        {"saving the option", [](Settings& s) { s.save_option(mode_accurate); }},
+    };
+    for (const Case& c : cases) {
+        MemoryProfileStore store;
+        FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+        std::vector<int> depths_at_report;
+        Settings settings{store, clock, [&] { depths_at_report.push_back(store.lock_depth); }};
+        store.set_file_text(config_path, config({{"option", "2"}, {"fr0", "3"}, {"fr1", "0"}, {"date", march_6}}));
+        store.fail_writes = true;
+        c.action(settings);
+        EXPECT_EQ(depths_at_report, std::vector<int>{0}) << c.name;
+    }
+}
+
+// Another program holds the file's lock and does not let go: the day goes on
+// from memory, the file is neither set aside nor written, the user is told
+// once; once the lock is free again, what is written counts.
+TEST(SettingsLockBusy, DayGoesOnFromMemoryAndIsReportedOnce) {
+    MemoryProfileStore store;
+    FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+    int reported = 0;
+    Settings settings{store, clock, [&] { ++reported; }};
+    const Text yesterday = config({{"option", "2"}, {"fr0", "3"}, {"fr1", "0"}, {"date", march_6}});
+    store.set_file_text(config_path, yesterday);
+    store.lock_busy = true;
+
+    const DayStart day = settings.start_day();
+    EXPECT_EQ(day.outcome, DayOutcome::new_day);
+    EXPECT_EQ(day.option, "2");
+    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    EXPECT_EQ(settings.quota_left(mode_accurate), 10);
+    settings.charge_quota(mode_accurate);
+    settings.save_option(mode_accurate);
+    EXPECT_EQ(settings.quota_left(mode_accurate), 9);
+    EXPECT_EQ(store.file_text(config_path), yesterday);
+    EXPECT_EQ(reported, 1);
+
+    store.lock_busy = false;
+    settings.charge_quota(mode_accurate);
+    EXPECT_EQ(store.read(config_path, "config", "fr1"), "8");
+    EXPECT_EQ(reported, 1);
+}
+
+TEST(SettingsLockBusy, UnreadableFileStaysWhereItIs) {
+    MemoryProfileStore store;
+    FakeClock clock{FakeClock::date_time(2019, 3, 7, 9, 5, 0)};
+    Settings settings{store, clock};
+    store.set_file_text(config_path, "damaged");
     store.unreadable_files.insert(config_path);
+    store.lock_busy = true;
     EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start);
-    EXPECT_EQ(store.file_text(config_path), config({{"option", "1"}, {"fr0", "50"}, {"fr1", "10"}, {"date", march_7}}));
-    EXPECT_EQ(store.file_text(config_path + ".bad"), damaged);
+    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    EXPECT_EQ(store.file_text(config_path), "damaged");
+    EXPECT_FALSE(store.exists(config_path + ".bad"));
 }
 
 // The day's refill and each charge are read-modify-writes of the file: they

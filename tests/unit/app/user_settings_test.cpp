@@ -7,6 +7,7 @@
 
 #include "app/fake/fake_protector.h"
 #include "app/fake/memory_profile_store.h"
+#include "text/encoders.h"
 
 namespace vorbel {
 namespace {
@@ -110,6 +111,62 @@ TEST_F(UserSettingsFixture, ASecretThatCannotBeSealedIsNotWrittenInClear) {
     EXPECT_EQ(file.find("secret-key-2"), Text::npos);
     EXPECT_EQ(file.find("api-key-1"), Text::npos);
     EXPECT_EQ(settings.load().accounts, UserAccounts{});
+}
+
+// The disk fills up after a number of replacements of the file: whatever
+// the number, the file holds either the old settings or the new ones, never
+// a new key beside an old secret.
+TEST_F(UserSettingsFixture, SavingIsAllOrNothing) {
+    const UserSettings old_settings{own_accounts, default_hotkey};
+    const UserSettings new_settings{{"api-key-9", "secret-key-9", "20249999999999999", "trans-key-9"},
+                                    Hotkey{'K', modifier_ctrl}};
+    for (int replacements = 0; replacements <= 5; ++replacements) {
+        MemoryProfileStore fresh;
+        UserSettingsStore under_test{fresh, protector, config_path};
+        fresh.set_file_text(config_path, config_section);
+        ASSERT_TRUE(under_test.save(old_settings));
+        fresh.replacements_left = replacements;
+        const bool saved = under_test.save(new_settings);
+        const UserSettings loaded = under_test.load();
+        EXPECT_EQ(loaded, saved ? new_settings : old_settings) << replacements << " replacements";
+    }
+}
+
+struct PlainBytesCase {
+    const char* name;
+    Text value;
+    Bytes want_plain;
+};
+
+// Inside the sealed bytes: ASCII as it is (as every earlier version stored
+// it), other text in UTF-8 behind the mark, bytes that are no text as they
+// are.
+TEST(AccountPlainBytes, AsciiAloneOtherTextInUtf8) {
+    const Bytes mark("\0utf-8\0", 7);
+    const std::vector<PlainBytesCase> cases = {
+        {"ASCII", "Rk3mZ8qTw2Lp", "Rk3mZ8qTw2Lp"},
+        {"Chinese", "\xC4\xE3\xBA\xC3" "1", mark + "\xE4\xBD\xA0\xE5\xA5\xBD" "1"},  // 你好1
+        {"euro sign", "a\x80", mark + "a\xE2\x82\xAC"},
+        {"not code page 936", "a\xFF" "b", "a\xFF" "b"},
+        {"lead byte at the end", "ab\xC4", "ab\xC4"},
+    };
+    for (const PlainBytesCase& c : cases) {
+        EXPECT_EQ(account_plain_bytes(c.value), c.want_plain) << c.name;
+        EXPECT_EQ(account_value_from(account_plain_bytes(c.value)), c.value) << c.name;
+    }
+}
+
+// Values sealed by the program before the mark existed: the code page 936
+// bytes alone. They read as they always did.
+TEST_F(UserSettingsFixture, ValuesSealedInTheFirstFormStillRead) {
+    const std::vector<Text> values = {"api-key-1", "\xC4\xE3\xBA\xC3 id-85", "a\x80", "a\xFF" "b"};
+    for (const Text& value : values) {
+        store.set_file_text(config_path, config_section);
+        const auto sealed = protector.seal(value);
+        ASSERT_TRUE(sealed);
+        store.write(config_path, "accounts", "ocr_key", base64_encode(*sealed));
+        EXPECT_EQ(settings.load().accounts.ocr_api_key, value) << value;
+    }
 }
 
 TEST_F(UserSettingsFixture, AFailedWriteIsReported) {

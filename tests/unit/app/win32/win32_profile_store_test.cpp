@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/fake/fake_clock.h"
 #include "app/ini_file_store.h"
 #include "app/platform_app.h"
 #include "app/settings.h"
+#include "app/settings_file_io.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorbel {
@@ -56,12 +58,56 @@ TEST_F(Win32StoreFixture, WritesKeepTheFileHidden) {
     EXPECT_EQ(attributes_of(native), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 
-TEST_F(Win32StoreFixture, HidingClearsEveryOtherAttribute) {
-    ASSERT_TRUE(write_file(native, "[config]\r\noption=1\r\n"));
-    ASSERT_TRUE(SetFileAttributesW(native.wstring().c_str(),
-                                   FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM));
-    EXPECT_TRUE(store.set_hidden(dir.text() + "\\config.ini"));
-    EXPECT_EQ(attributes_of(native), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+// Hiding adds to what the file has: a read-only mark the user set stays, so
+// the next start does not write over a file the user locked.
+TEST_F(Win32StoreFixture, HidingKeepsEveryOtherAttribute) {
+    const std::vector<DWORD> cases = {
+        FILE_ATTRIBUTE_NORMAL,
+        FILE_ATTRIBUTE_READONLY,
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY,
+    };
+    for (const DWORD before : cases) {
+        SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(write_file(native, "[config]\r\noption=1\r\n"));
+        ASSERT_TRUE(SetFileAttributesW(native.wstring().c_str(), before));
+        EXPECT_TRUE(store.set_hidden(dir.text() + "\\config.ini")) << before;
+        const DWORD kept = before == FILE_ATTRIBUTE_NORMAL ? 0 : before;
+        EXPECT_EQ(attributes_of(native), kept | FILE_ATTRIBUTE_HIDDEN) << before;
+    }
+    SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Win32StoreFixture, ReadOnlyFileStaysReadOnlyAndUnwrittenAcrossStarts) {
+    const std::string before = "[config]\r\noption=1\r\nfr0=5\r\nfr1=0\r\ndate=2019\xC4\xEA" "3\xD4\xC2" "6\xC8\xD5\r\n";
+    ASSERT_TRUE(write_file(native, before));
+    ASSERT_TRUE(SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    for (int start = 0; start < 2; ++start) {
+        Settings run{store, clock};
+        run.start_day();
+        run.hide_settings_file();
+        EXPECT_EQ(read_file(native), before) << "start " << start;
+        EXPECT_EQ(attributes_of(native), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+            << "start " << start;
+    }
+    SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A set-aside copy from an earlier start keeps its content and the
+// read-only mark the user gave it; the new damaged file goes beside it.
+TEST_F(Win32StoreFixture, EarlierSetAsideCopyKeepsItsContentAndReadOnlyMark) {
+    const std::filesystem::path bad = dir / "config.ini.bad";
+    ASSERT_TRUE(write_file(bad, "the first damaged file"));
+    ASSERT_TRUE(SetFileAttributesW(bad.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string huge = "[config]\r\n" + std::string(largest_settings_file + 1, ';');
+    ASSERT_TRUE(write_file(native, huge));
+
+    EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start);
+    EXPECT_EQ(read_file(bad), "the first damaged file");
+    EXPECT_EQ(attributes_of(bad), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(read_file(dir / "config.ini.bad.1") == huge);
+    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    SetFileAttributesW(bad.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A read-only file from an earlier day is left as the user locked it; the
