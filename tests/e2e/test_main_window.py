@@ -37,6 +37,25 @@ class MainWindowTest(ProgramTestCase):
         self.assertTrue(radios[NORMAL]["checked"])
         self.assertFalse(radios[ACCURATE]["checked"])
 
+    def test_a_read_only_settings_file_stays_read_only_and_unwritten(self):
+        # The user locked the file: the start hides it but leaves the lock,
+        # so nothing writes over it, neither this run nor the next.
+        lines = ["[config]", "option=2", "fr0=7", "fr1=3", "date=" + today_text()]
+        write_settings(self.folder, lines)
+        path = os.path.join(self.folder, "config.ini")
+        os.chmod(path, 0o444)
+        for start in range(2):
+            with self.subTest(start=start):
+                program = self.start_program()
+                self.assertEqual(wait_until(self.counts), ("7", "3"))
+                found = wait_until(lambda: (attributes(path) or {}).get("hidden") and attributes(path))
+                self.assertTrue(found, attributes(path))
+                self.assertTrue(found["readonly"], found)
+                self.assertTrue(close_window(MAIN_TITLE))
+                self.assertEqual(program.wait_exit(20), 0)
+                self.assertEqual(read_settings_lines(self.folder), lines)
+                self.assertTrue(attributes(path)["readonly"], attributes(path))
+
     def test_stored_choice_and_counts_of_the_same_day_are_shown(self):
         cases = [
             ("2", "7", "3", (False, True, False)),
