@@ -55,7 +55,9 @@ public:
         return test::read_file(native(file));
     }
     // Larger than any settings file: refused as unreadable on every system.
-    void put_unreadable(const Text& file) { put(file, "[config]\r\noption=2\r\n" + std::string(largest_settings_file, ';')); }
+    void put_unreadable(const Text& file) {
+        put(file, "[config]\r\noption=2\r\n" + std::string(largest_settings_file, ';'));
+    }
     // A second hold of the lock file, as another program's would be.
     void hold_lock(const Text& file) {
         other_.emplace(lock_settings_file(file, std::chrono::milliseconds(0)));

@@ -49,7 +49,9 @@ TYPED_TEST(SecretProtectorContract, OpensWhatItSealedWithoutHoldingItInClear) {
         const auto sealed = this->protector->seal(secret);
         ASSERT_TRUE(sealed) << secret;
         // A letter or two may turn up in sealed bytes by chance; a key may not.
-        if (secret.size() >= 8) EXPECT_EQ(sealed->find(secret), std::string::npos) << secret;
+        if (secret.size() >= 8) {
+            EXPECT_EQ(sealed->find(secret), std::string::npos) << secret;
+        }
         EXPECT_EQ(this->protector->open(*sealed), secret) << secret;
         // The next run of the program has a protector of its own.
         EXPECT_EQ(TypeParam::make()->open(*sealed), secret) << secret << ": another protector of the same user";

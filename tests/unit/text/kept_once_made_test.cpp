@@ -21,7 +21,10 @@ TEST(KeptOnceMade, FailuresAreTriedAgainAndASuccessIsKept) {
     const std::vector<MakingCase> cases = {
         {"first making succeeds", {7}, {7, 7, 7}, 1},
         {"first making fails", {std::nullopt, 7}, {std::nullopt, 7, 7}, 2},
-        {"several fail", {std::nullopt, std::nullopt, std::nullopt, 9}, {std::nullopt, std::nullopt, std::nullopt, 9, 9}, 4},
+        {"several fail",
+         {std::nullopt, std::nullopt, std::nullopt, 9},
+         {std::nullopt, std::nullopt, std::nullopt, 9, 9},
+         4},
         {"never made", {std::nullopt, std::nullopt, std::nullopt}, {std::nullopt, std::nullopt, std::nullopt}, 3},
     };
     for (const MakingCase& c : cases) {
