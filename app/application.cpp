@@ -13,6 +13,7 @@
 #include "capture/capture_window.h"
 #include "services/ocr_client.h"
 #include "services/random_source.h"
+#include "services/recognition_sequence.h"
 #include "services/recognition_worker.h"
 #include "services/service_context.h"
 #include "tasks/update_check.h"
@@ -97,6 +98,8 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
         if (counts_quota(mode)) settings.charge_quota(mode);
     }
     bool start_recognition(RecognitionJob job) override {
+        // This recognition replaces every earlier one, whose panels are stale.
+        job.replaced = recognitions.begin();
         // The worker gets its own copy of the context and of the job.
         return start_worker(platform.start_thread,
                             [context = *context, job = std::move(job)] { run_recognition(context, job); });
@@ -124,6 +127,7 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
     UserSettingsStore user_store;
     UserSettings user;  // in effect now
     std::optional<ServiceContext> context;
+    RecognitionSequence recognitions;
     CaptureState capture;
     MainWindow main_window;
     std::unique_ptr<SettingsWindow> settings_handler;

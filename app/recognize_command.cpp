@@ -64,6 +64,7 @@ Text read_failure(ReadStatus status, const Text& model_path) {
             return model_damaged_message + model_path;
         case ReadStatus::ok:
         case ReadStatus::failed:
+        case ReadStatus::cancelled:
             break;
     }
     return offline_failed_message;

@@ -5,14 +5,15 @@
 
 namespace vorbel {
 
-std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp) {
+std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp, const ReadCancel& cancel) {
     const std::optional<GrayImage> image = gray_from_bmp(bmp);
     if (!image) return std::nullopt;
-    return reader.read(prepare_screen_text(*image));
+    return reader.read(prepare_screen_text(*image), cancel);
 }
 
-RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path) {
-    std::optional<ReadResult> read = read_bmp_text(reader, bmp);
+RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path,
+                                    const ReadCancel& cancel) {
+    std::optional<ReadResult> read = read_bmp_text(reader, bmp, cancel);
     if (!read) return {};
     switch (read->status) {
         case ReadStatus::ok: {
@@ -24,6 +25,8 @@ RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, co
             return RecognitionResult::failed(model_missing_message + model_path);
         case ReadStatus::model_damaged:
             return RecognitionResult::failed(model_damaged_message + model_path);
+        case ReadStatus::cancelled:
+            return {};  // replaced: its panel is stale, nothing would be seen
         case ReadStatus::failed:
             break;
     }
@@ -33,7 +36,7 @@ RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, co
 RecognitionResult OfflineEngine::recognize(const RecognitionJob& job) {
     if (!context_.text_reader) return RecognitionResult::failed(offline_failed_message);
     const std::string_view image = job.image ? std::string_view(*job.image) : std::string_view();
-    return recognize_offline(*context_.text_reader, image, context_.model_path);
+    return recognize_offline(*context_.text_reader, image, context_.model_path, job.replaced);
 }
 
 }  // namespace vorbel

@@ -17,19 +17,22 @@ namespace vorbel {
 
 // Reads the 24- or 32-bit BMP file image `bmp` with `reader` after preparing
 // it as screen text, as the reader gives it (lines in UTF-8). Nothing when
-// `bmp` is no such image.
-std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp);
+// `bmp` is no such image. `cancel` stops the read (TextReader::read).
+std::optional<ReadResult> read_bmp_text(TextReader& reader, std::string_view bmp, const ReadCancel& cancel = {});
 
 // Reads the 24- or 32-bit BMP file image `bmp` with `reader` after preparing
 // it as screen text; the lines come back in code page 936. An image that is
-// no such BMP (an empty crop) gives neither lines nor a failure. A missing or
-// damaged model gives its message followed by `model_path`.
-RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path);
+// no such BMP (an empty crop) gives neither lines nor a failure, and so does
+// a read that `cancel` stopped. A missing or damaged model gives its message
+// followed by `model_path`.
+RecognitionResult recognize_offline(TextReader& reader, std::string_view bmp, const Text& model_path,
+                                    const ReadCancel& cancel = {});
 
 class OfflineEngine final : public RecognitionEngine {
 public:
     explicit OfflineEngine(const ServiceContext& context) : context_(context) {}
-    // A failure when the context has no reader.
+    // A failure when the context has no reader. A job that a newer one
+    // replaces stops its read.
     RecognitionResult recognize(const RecognitionJob& job) override;
 
 private:

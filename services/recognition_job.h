@@ -3,6 +3,7 @@
 // image without touching what a running worker holds.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "services/recognition_mode.h"
@@ -15,6 +16,9 @@ struct RecognitionJob {
     int mode = mode_none;                        // mode_normal or mode_accurate
     std::shared_ptr<const Bytes> image;          // cropped_image at the click
     std::shared_ptr<ResultPanel> panel;
+    // True once a newer recognition has replaced this one (its panel is then
+    // stale); an engine may stop early. Empty: never replaced.
+    std::function<bool()> replaced;
 };
 
 }  // namespace vorbel

@@ -24,7 +24,11 @@ void show_recognition_result(const ServiceContext& context, ResultPanel& panel, 
 
 void run_recognition_with(RecognitionEngine& engine, const ServiceContext& context, const RecognitionJob& job) {
     if (!job.panel) return;
-    show_recognition_result(context, *job.panel, engine.recognize(job));
+    const RecognitionResult result = engine.recognize(job);
+    // A replaced job's panel is stale: nothing there would be seen, and its
+    // text is not worth a translation.
+    if (job.replaced && job.replaced()) return;
+    show_recognition_result(context, *job.panel, result);
 }
 
 void run_recognition(const ServiceContext& context, const RecognitionJob& job) {

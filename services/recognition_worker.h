@@ -20,7 +20,8 @@ void show_recognition_result(const ServiceContext& context, ResultPanel& panel, 
 // translation step waits for it), holding nothing but its job and the
 // context. Makes the engine of the job's mode, lets it recognise the job's
 // image and shows the result. A job without a panel, or of a mode without an
-// engine, does nothing at all.
+// engine, does nothing at all; a job that a newer one has replaced by the
+// time its engine is done shows nothing.
 void run_recognition(const ServiceContext& context, const RecognitionJob& job);
 
 // run_recognition with the given engine, whatever the job's mode.

@@ -54,6 +54,31 @@ GrayImage scaled(const GrayImage& image, int factor) {
     return out;
 }
 
+// Each target pixel the rounded mean of the (up to) divisor by divisor
+// block of source pixels it stands for.
+GrayImage shrunk(const GrayImage& image, int divisor) {
+    if (divisor <= 1) return image;
+    GrayImage out;
+    out.width = (image.width + divisor - 1) / divisor;
+    out.height = (image.height + divisor - 1) / divisor;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    std::vector<std::uint32_t> sums(out.width);
+    for (int top = 0, y = 0; y < out.height; ++y, top += divisor) {
+        const int rows = std::min(divisor, image.height - top);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = top; row < top + rows; ++row) {
+            const std::uint8_t* source = image.pixels.data() + static_cast<std::size_t>(row) * image.width;
+            for (int x = 0; x < image.width; ++x) sums[x / divisor] += source[x];
+        }
+        std::uint8_t* target = out.pixels.data() + static_cast<std::size_t>(y) * out.width;
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint32_t count = static_cast<std::uint32_t>(rows) * std::min(divisor, image.width - x * divisor);
+            target[x] = static_cast<std::uint8_t>((sums[x] + count / 2) / count);
+        }
+    }
+    return out;
+}
+
 GrayImage framed(const GrayImage& image, int margin, std::uint8_t background) {
     GrayImage out;
     out.width = image.width + 2 * margin;
@@ -78,6 +103,19 @@ int upscale_factor(int width, int height) {
     return factor;
 }
 
+int downscale_divisor(int width, int height, int margin) {
+    auto fits = [&](int divisor) {
+        const std::int64_t w = (std::int64_t{width} + divisor - 1) / divisor + 2 * margin;
+        const std::int64_t h = (std::int64_t{height} + divisor - 1) / divisor + 2 * margin;
+        return w <= largest_read_side && h <= largest_read_side && w * h <= largest_read_area;
+    };
+    // Whole images of up to 2^31 pixels a side need a divisor of a few
+    // hundred thousand at most; a margin alone too large stops the search.
+    int divisor = 1;
+    while (!fits(divisor) && divisor < std::max(width, height)) ++divisor;
+    return divisor;
+}
+
 std::uint8_t background_level(const GrayImage& image) {
     if (image.width <= 0 || image.height <= 0) return 255;
     std::array<int, 256> count{};
@@ -95,7 +133,7 @@ std::uint8_t background_level(const GrayImage& image) {
 GrayImage prepare_screen_text(const GrayImage& image, ScreenTextSteps steps) {
     if (image.width <= 0 || image.height <= 0) return image;
     std::uint8_t background = background_level(image);
-    GrayImage out = image;
+    GrayImage out = shrunk(image, downscale_divisor(image.width, image.height, steps.margin ? text_margin : 0));
     if (steps.invert && background < darkest_light_background) {
         out = inverted(std::move(out));
         background = static_cast<std::uint8_t>(255 - background);

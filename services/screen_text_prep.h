@@ -24,10 +24,22 @@ inline constexpr int largest_scaled_side = 6000;
 inline constexpr std::int64_t largest_scaled_area = 12'000'000;
 // Margin added on every side, in pixels of the prepared image.
 inline constexpr int text_margin = 12;
+// The largest image the reader is handed, margin included; a larger
+// selection is scaled down to fit. The recognition library counts pixels in
+// 16-bit numbers (32,767 a side at most), and its time grows with the area:
+// a full 4K screen (3840 by 2160) still fits unscaled.
+inline constexpr int largest_read_side = 16000;
+inline constexpr std::int64_t largest_read_area = 9'000'000;
 
 // 3 for images up to 100 pixels high (a few lines of text), 2 up to 300, 1
 // above; lowered until the scaled image keeps within the limits above.
 int upscale_factor(int width, int height);
+
+// 1 when an image of `width` by `height` pixels, framed by `margin` pixels
+// on every side, keeps within largest_read_side and largest_read_area;
+// otherwise the smallest whole number the image's sides are divided by
+// (rounded up) to keep within them.
+int downscale_divisor(int width, int height, int margin);
 
 // The most common grey value along the image's outer edge: the background
 // of a selection that was drawn around text. 255 for an empty image.
@@ -35,7 +47,9 @@ std::uint8_t background_level(const GrayImage& image);
 
 // The image inverted when its background is dark, then scaled up by
 // upscale_factor with bilinear interpolation, then framed by text_margin
-// pixels of the background colour.
+// pixels of the background colour. Whatever the steps, an image too large
+// for the reader is first scaled down by downscale_divisor, each pixel the
+// mean of the block it stands for.
 GrayImage prepare_screen_text(const GrayImage& image, ScreenTextSteps steps = {});
 
 }  // namespace vorbel

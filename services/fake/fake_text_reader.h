@@ -13,9 +13,13 @@ class FakeTextReader : public TextReader {
 public:
     explicit FakeTextReader(ReadResult answer = {ReadStatus::ok, {}}) : answer_(std::move(answer)) {}
 
-    ReadResult read(const GrayImage& image) override {
+    using TextReader::read;
+    // A read whose `cancel` is already true when it is called gives
+    // `cancelled`, as a real reader would.
+    ReadResult read(const GrayImage& image, const ReadCancel& cancel) override {
         std::lock_guard lock(mutex_);
         images_.push_back(image);
+        if (cancel && cancel()) return {ReadStatus::cancelled, {}};
         return answer_;
     }
 

@@ -1,40 +1,19 @@
 #include "services/tesseract/tesseract_reader.h"
 
-#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "services/screen_text_prep.h"
 
 namespace vorbel {
 
 namespace {
-
-// The model file's section table: a count, then one 64-bit offset per
-// section, -1 for an absent one.
-constexpr std::uint32_t largest_section_count = 1000;
-constexpr std::uint32_t lstm_section = 17;
-
-std::uint64_t read_le(std::string_view data, std::size_t offset, int size) {
-    std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(data[offset + i]);
-    return value;
-}
-
-// The file's bytes, or nothing when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
-}
 
 std::vector<std::string> split_lines(const char* text) {
     std::vector<std::string> lines;
@@ -52,29 +31,48 @@ std::vector<std::string> split_lines(const char* text) {
     return lines;
 }
 
-}  // namespace
-
-bool looks_like_model(std::string_view data) {
-    if (data.size() < 4) return false;
-    const std::uint64_t count = read_le(data, 0, 4);
-    if (count <= lstm_section || count > largest_section_count) return false;
-    const std::uint64_t table_end = 4 + 8 * count;
-    if (data.size() < table_end) return false;
-    std::uint64_t previous = table_end;
-    bool lstm = false;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const auto offset = static_cast<std::int64_t>(read_le(data, 4 + 8 * i, 8));
-        if (offset == -1) continue;
-        if (offset < static_cast<std::int64_t>(previous) || static_cast<std::uint64_t>(offset) > data.size()) {
-            return false;
-        }
-        previous = static_cast<std::uint64_t>(offset);
-        if (i == lstm_section) lstm = true;
+// The model files a check has loaded, for the whole process: every reader
+// of the same file trusts what one of them had checked.
+class SoundModels {
+public:
+    bool known(const ModelIdentity& model) {
+        std::lock_guard lock(mutex_);
+        return std::find(models_.begin(), models_.end(), model) != models_.end();
     }
-    return lstm;
+    void remember(const ModelIdentity& model) {
+        std::lock_guard lock(mutex_);
+        if (std::find(models_.begin(), models_.end(), model) == models_.end()) models_.push_back(model);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<ModelIdentity> models_;
+};
+
+SoundModels& sound_models() {
+    static SoundModels models;
+    return models;
 }
 
-TesseractReader::TesseractReader(std::filesystem::path model) : model_(std::move(model)) {}
+// What the library's cancel callback asks: the read's own cancel and the
+// reader's closing. Remembers having said yes, as the library's result does
+// not tell a cancelled page from a finished one.
+struct CancelState {
+    const ReadCancel* cancel;
+    const std::atomic<bool>* stopping;
+    bool said_yes = false;
+
+    bool wanted_stop() {
+        if (*stopping || (*cancel && (*cancel)())) said_yes = true;
+        return said_yes;
+    }
+    static bool ask(void* self, int /*words*/) { return static_cast<CancelState*>(self)->wanted_stop(); }
+};
+
+}  // namespace
+
+TesseractReader::TesseractReader(std::filesystem::path model, std::shared_ptr<ModelLoadCheck> first_load_check)
+    : model_(std::move(model)), first_load_check_(std::move(first_load_check)) {}
 
 TesseractReader::~TesseractReader() = default;
 
@@ -87,40 +85,70 @@ ReadStatus TesseractReader::load_locked() {
     if (api_) return ReadStatus::ok;
     std::error_code error;
     if (!std::filesystem::is_regular_file(model_, error)) return ReadStatus::model_missing;
-    const std::optional<std::string> data = read_file(model_);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(model_, error);
+    const std::optional<std::string> data = read_model_file(model_);
     if (!data) return ReadStatus::model_missing;
-    if (!looks_like_model(*data) || data->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return ReadStatus::model_damaged;
+    if (!looks_like_model(*data)) return ReadStatus::model_damaged;
+
+    if (first_load_check_) {
+        const ModelIdentity identity{data->size(), error ? 0 : modified.time_since_epoch().count(),
+                                     model_digest(*data)};
+        if (identity.digest.empty() || !sound_models().known(identity)) {
+            switch (first_load_check_->check(model_, identity.digest)) {
+                case ModelVerdict::loads:
+                    // Without a digest the bytes are not known again: the
+                    // next reader checks once more.
+                    if (!identity.digest.empty()) sound_models().remember(identity);
+                    break;
+                case ModelVerdict::damaged:
+                    return ReadStatus::model_damaged;
+                case ModelVerdict::changed:
+                case ModelVerdict::not_checked:
+                    return ReadStatus::failed;
+            }
+        }
     }
-    // The library's complaints about image formats it was built without
-    // (none are: pixels come in memory) would only clutter standard error,
-    // which the command line uses for its own messages.
-    setMsgSeverity(L_SEVERITY_NONE);
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    // Only the LSTM recognizer: the legacy one is not built into every copy
-    // of the library and reads screen text no better.
-    if (api->Init(data->data(), static_cast<int>(data->size()), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                  nullptr, nullptr, false, nullptr) != 0) {
-        return ReadStatus::model_damaged;
-    }
-    // A selection is one block of text, not a page with columns.
-    api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    api_ = std::move(api);
-    return ReadStatus::ok;
+    api_ = load_model(*data);
+    return api_ ? ReadStatus::ok : ReadStatus::model_damaged;
 }
 
-ReadResult TesseractReader::read(const GrayImage& image) {
+ReadResult TesseractReader::read(const GrayImage& image, const ReadCancel& cancel) {
     std::lock_guard lock(mutex_);
+    if (stopping_ || (cancel && cancel())) return {ReadStatus::cancelled, {}};
+    reading_ = true;
+    ReadResult result = read_locked(image, cancel);
+    reading_ = false;
+    return result;
+}
+
+ReadResult TesseractReader::read_locked(const GrayImage& image, const ReadCancel& cancel) {
     ReadResult result;
     result.status = load_locked();
     if (result.status != ReadStatus::ok) return result;
     if (image.width <= 0 || image.height <= 0) return result;  // nothing to read: no lines
+    if (image.width > largest_read_side || image.height > largest_read_side ||
+        std::int64_t{image.width} * image.height > largest_read_area) {
+        result.status = ReadStatus::failed;  // prepare_screen_text makes nothing this large
+        return result;
+    }
 
     api_->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
     // Screen text scaled up as prepare_screen_text does reads like a page
     // scanned at about 300 dots per inch; saying so spares the estimate.
     api_->SetSourceResolution(300);
-    std::unique_ptr<char[]> text(api_->GetUTF8Text());
+    CancelState state{&cancel, &stopping_};
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &CancelState::ask;
+    monitor.cancel_this = &state;
+    const int recognized = api_->Recognize(&monitor);
+    // The page is not looked at before the layout is found: a cancel asked
+    // for in the meantime is heeded here.
+    if (state.said_yes || state.wanted_stop()) {
+        api_->Clear();
+        result.status = ReadStatus::cancelled;
+        return result;
+    }
+    std::unique_ptr<char[]> text(recognized == 0 ? api_->GetUTF8Text() : nullptr);
     api_->Clear();
     if (!text) {
         result.status = ReadStatus::failed;
@@ -128,6 +156,13 @@ ReadResult TesseractReader::read(const GrayImage& image) {
     }
     result.lines = split_lines(text.get());
     return result;
+}
+
+bool TesseractReader::stop(std::chrono::milliseconds wait) {
+    stopping_ = true;
+    if (!mutex_.try_lock_for(wait)) return false;
+    mutex_.unlock();
+    return true;
 }
 
 }  // namespace vorbel

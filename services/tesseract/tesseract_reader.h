@@ -1,11 +1,16 @@
 // The text reader built on the Tesseract library and its English model.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <string_view>
+#include <string>
 
+#include "services/tesseract/model_check.h"
+#include "services/tesseract/model_file.h"
 #include "services/text_reader.h"
 
 namespace tesseract {
@@ -17,38 +22,62 @@ namespace vorbel {
 // The model's file name, as Debian's tesseract-ocr-eng package ships it.
 inline constexpr const char* model_file_name = "eng.traineddata";
 
+// What a model file that was loaded once is known again by.
+struct ModelIdentity {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // the file's last write time, in the file system's ticks
+    std::string digest;         // model_digest of its bytes
+    bool operator==(const ModelIdentity&) const = default;
+};
+
 class TesseractReader final : public TextReader {
 public:
     // Nothing is loaded yet: the model (about 4 MB, a good part of a second
     // to load) is loaded by the first read or load, on that caller's thread,
-    // and kept.
-    explicit TesseractReader(std::filesystem::path model);
+    // and kept. With `first_load_check`, a model file is loaded in this
+    // process only once the check has loaded the same bytes elsewhere (the
+    // program's readers have one: the library may abort on a damaged file);
+    // a file checked once in this process, by any reader, is known again by
+    // its size, time and digest and not checked again. Without one the model
+    // is loaded here straight away, which only a model known to be sound may
+    // be (the benchmarks' system model).
+    explicit TesseractReader(std::filesystem::path model, std::shared_ptr<ModelLoadCheck> first_load_check = nullptr);
     ~TesseractReader() override;
     TesseractReader(const TesseractReader&) = delete;
     TesseractReader& operator=(const TesseractReader&) = delete;
 
-    // Loads the model unless it is loaded already: ok, model_missing or
-    // model_damaged. A failed load is tried again by the next call, so a
-    // model put in place later is found.
+    // Loads the model unless it is loaded already: ok, model_missing,
+    // model_damaged, or failed when the file could not be checked (it
+    // changed while it was, or no check could be run). A failed load is
+    // tried again by the next call, so a model put in place later is found.
     ReadStatus load();
 
-    // One image at a time: a second caller waits for the first.
-    ReadResult read(const GrayImage& image) override;
+    // One image at a time: a second caller waits for the first. An image
+    // beyond largest_read_side or largest_read_area is not read: failed.
+    using TextReader::read;
+    ReadResult read(const GrayImage& image, const ReadCancel& cancel) override;
+
+    // The program is closing: a running read is cancelled and every later
+    // one gives `cancelled` at once. Waits at most `wait` for a running read
+    // to end; whether none runs any more.
+    bool stop(std::chrono::milliseconds wait);
+
+    // Whether a read is inside the library now (for tests that must catch
+    // one in the middle).
+    bool reading() const { return reading_; }
 
     const std::filesystem::path& model() const { return model_; }
 
 private:
     ReadStatus load_locked();
+    ReadResult read_locked(const GrayImage& image, const ReadCancel& cancel);
 
     const std::filesystem::path model_;
-    std::mutex mutex_;
+    const std::shared_ptr<ModelLoadCheck> first_load_check_;
+    std::timed_mutex mutex_;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> reading_{false};
 };
-
-// Whether `data` is laid out as a Tesseract model file: a table of section
-// offsets that all lie inside the file, in order, with the LSTM recognizer's
-// section present. The library trusts this table, so a truncated or foreign
-// file must be turned away before it gets there.
-bool looks_like_model(std::string_view data);
 
 }  // namespace vorbel

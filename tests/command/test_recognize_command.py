@@ -9,11 +9,14 @@ Set by CTest (tests/command/CMakeLists.txt):
     VORBEL_TEST_DATA        tests/data
     VORBEL_STANDIN_DIR      folder of the stand-in server's ports.json and log
     VORBEL_COMMAND_WORK     where the tests make their files
+    VORBEL_MODEL_FILE       the sound model, from which damaged ones are made
 """
 
 import json
 import os
+import random
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -24,6 +27,8 @@ EXIT_USAGE = 2
 EXIT_BAD_IMAGE = 3
 TRANSLATION = "你好"
 MODEL = "eng.traineddata"
+MODEL_DAMAGED = "离线识别的模型文件已损坏："
+LSTM_SECTION = 17
 
 
 def required(name):
@@ -63,6 +68,23 @@ def run(*arguments, program=PROGRAM, env=None, timeout=180):
     environment.update(env or {})
     done = subprocess.run(command, capture_output=True, timeout=timeout, env=environment)
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def section_table_end(model):
+    (count,) = struct.unpack_from("<I", model, 0)
+    return 4 + 8 * count
+
+
+def zeroed_lstm(model):
+    """The section table intact, 64 bytes zeroed at the LSTM section's start."""
+    (offset,) = struct.unpack_from("<q", model, 4 + 8 * LSTM_SECTION)
+    return model[:offset] + bytes(64) + model[offset + 64:]
+
+
+def made_up_sections(model):
+    """The model's section table over made-up bytes."""
+    end = section_table_end(model)
+    return model[:end] + random.Random(20261213).randbytes(len(model) - end)
 
 
 class Standin:
@@ -172,6 +194,21 @@ class RecognizeCommandTest(unittest.TestCase):
                 self.assertEqual(out, "")
                 self.assertIn(MODEL, err)
                 self.assertIn(folder.replace("/", "\\").lstrip("\\").split("\\")[-1], err)
+
+    def test_a_model_the_library_cannot_load_is_named_and_the_command_ends_normally(self):
+        with open(required("VORBEL_MODEL_FILE"), "rb") as f:
+            model = f.read()
+        image = as_argument(os.path.join(FIXTURES, "sans-16-light.bmp"))
+        for name, damaged in [("LSTM section zeroed", zeroed_lstm(model)), ("made-up sections", made_up_sections(model))]:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(dir=self.folder)
+                program = os.path.join(folder, os.path.basename(PROGRAM))
+                shutil.copy(PROGRAM, program)
+                model_path = self.file(os.path.join(folder, MODEL), damaged)
+                code, out, err = run("--recognize", image, program=program)
+                self.assertEqual(code, EXIT_RECOGNITION_FAILED, err)
+                self.assertEqual(out, "")
+                self.assertEqual(err, MODEL_DAMAGED + as_argument(model_path) + "\n")
 
 
 if __name__ == "__main__":

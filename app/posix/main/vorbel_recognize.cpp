@@ -33,8 +33,10 @@ std::filesystem::path model_file() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Started by the reader below to try a model file away from this process.
+    if (vorbel::is_model_check_call(arguments)) vorbel::run_model_check_process(arguments);
     const std::filesystem::path model = model_file();
-    vorbel::TesseractReader reader(model);
+    vorbel::TesseractReader reader(model, vorbel::make_child_model_check());
     const std::unique_ptr<vorbel::HttpTransport> transport =
         vorbel::make_platform_transport(vorbel::NetTimeouts::from_environment());
     const std::unique_ptr<vorbel::ProfileStore> profile = vorbel::make_platform_profile_store();

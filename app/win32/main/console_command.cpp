@@ -78,7 +78,7 @@ int run_console_command(const std::vector<std::string>& arguments) {
     // The same model as the windowed program's: beside vorbel.exe.
     const std::unique_ptr<ProfileStore> profile = make_platform_profile_store();
     const Text model = profile->program_dir() + "\\" + model_file_name;
-    TesseractReader reader(std::filesystem::path(cp936_to_utf16(model)));
+    TesseractReader reader(std::filesystem::path(cp936_to_utf16(model)), make_child_model_check());
     const std::unique_ptr<HttpTransport> transport = make_platform_transport(NetTimeouts::from_environment());
     const std::unique_ptr<Clock> clock = make_platform_clock();
     const std::unique_ptr<SecretProtector> protector = make_platform_protector();

@@ -1,6 +1,7 @@
 // vorbel.exe: puts the Windows pieces together and runs the program.
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -22,6 +23,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // With arguments it is a command that opens no window; it runs before
     // anything of the windowed program, so a running copy does not stop it.
     const std::vector<std::string> arguments = vorbel::program_arguments();
+    // Started by the offline reader to try a model file away from the program.
+    if (vorbel::is_model_check_call(arguments)) vorbel::run_model_check_process(arguments);
     if (vorbel::is_command_line(arguments)) ExitProcess(static_cast<UINT>(vorbel::run_console_command(arguments)));
 
     // Before any window exists, so every size and screenshot is physical.
@@ -63,10 +66,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The model sits beside the program; it is loaded by the first offline
     // recognition, on its worker thread, so start-up does not wait for it.
     platform.model_path = profile->program_dir() + "\\" + vorbel::model_file_name;
-    platform.text_reader =
-        std::make_shared<vorbel::TesseractReader>(std::filesystem::path(vorbel::cp936_to_utf16(platform.model_path)));
+    const auto reader = std::make_shared<vorbel::TesseractReader>(
+        std::filesystem::path(vorbel::cp936_to_utf16(platform.model_path)), vorbel::make_child_model_check());
+    platform.text_reader = reader;
 
     const int code = vorbel::run_application(platform);
+    // A read still running would go on for as long as the page takes; ended
+    // in the middle of the library it could leave a lock taken that the
+    // process's own ending then waits for. It is asked to stop, and given a
+    // moment to.
+    reader->stop(std::chrono::seconds(3));
     // Workers may still be running and are never waited for: end the process
     // here, before static destructors could pull anything from under them.
     ExitProcess(static_cast<UINT>(code));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "services/fake/fake_result_panel.h"
 #include "services/fake/fake_text_reader.h"
 #include "services/recognition_mode.h"
+#include "services/recognition_sequence.h"
 #include "services/recognition_worker.h"
 #include "services/screen_text_prep.h"
 #include "tests/unit/services/service_doubles.h"
@@ -55,6 +57,7 @@ TEST(RecognizeOffline, EachReaderProblemBecomesItsMessageAndAnUnreadableImageGiv
         {"model missing", ReadStatus::model_missing, grey_bmp(8, 8, 'x'), model_missing_message + model_path, true},
         {"model damaged", ReadStatus::model_damaged, grey_bmp(8, 8, 'x'), model_damaged_message + model_path, true},
         {"reader gave up", ReadStatus::failed, grey_bmp(8, 8, 'x'), offline_failed_message, true},
+        {"read cancelled", ReadStatus::cancelled, grey_bmp(8, 8, 'x'), "", true},
         {"empty crop", ReadStatus::ok, "", "", false},
         {"not a BMP", ReadStatus::ok, "GIF89a", "", false},
     };
@@ -87,6 +90,54 @@ TEST(OfflineMode, ShowsTheLinesAndTranslatesThemWithoutAnyRecognitionOrTokenRequ
     std::vector<std::string> paths;
     for (const HttpRequest& request : transport.requests()) paths.push_back(test::path_only(request));
     EXPECT_EQ(paths, std::vector<std::string>{std::string(test::translate_path)});
+}
+
+TEST(RecognitionSequence, EachRecognitionReplacesEveryEarlierOneEvenAfterTheSequenceIsGone) {
+    std::vector<std::function<bool()>> replaced;
+    {
+        RecognitionSequence sequence;
+        replaced.push_back(sequence.begin());
+        EXPECT_FALSE(replaced[0]());
+        replaced.push_back(sequence.begin());
+        replaced.push_back(sequence.begin());
+    }
+    EXPECT_TRUE(replaced[0]());
+    EXPECT_TRUE(replaced[1]());
+    EXPECT_FALSE(replaced[2]());
+}
+
+TEST(OfflineMode, AJobThatANewerOneReplacedStopsItsReadAndAddsNothingToItsPanel) {
+    const Endpoints endpoints = Endpoints::defaults();
+    FakeTransport transport(test::answer_with(test::ServiceAnswers{}));
+    ServiceContext context = test::context_for(transport, endpoints);
+    auto reader = std::make_shared<FakeTextReader>(ReadResult{ReadStatus::ok, {"Hello"}});
+    context.text_reader = reader;
+    context.model_path = model_path;
+
+    RecognitionSequence sequence;
+    auto job_for = [&](const std::shared_ptr<FakeResultPanel>& panel) {
+        RecognitionJob job;
+        job.mode = mode_offline;
+        job.image = std::make_shared<const Bytes>(grey_bmp(30, 12, '\xF0'));
+        job.panel = panel;
+        job.replaced = sequence.begin();
+        return job;
+    };
+    auto older_panel = std::make_shared<FakeResultPanel>();
+    const RecognitionJob older = job_for(older_panel);
+    auto newer_panel = std::make_shared<FakeResultPanel>();
+    const RecognitionJob newer = job_for(newer_panel);
+
+    const RecognitionResult stopped = OfflineEngine(context).recognize(older);
+    EXPECT_TRUE(stopped.lines.empty());
+    EXPECT_FALSE(stopped.has_failed());
+    run_recognition(context, older);
+    EXPECT_EQ(older_panel->text(), "");  // not even that nothing was recognised
+    EXPECT_TRUE(transport.requests().empty());
+
+    run_recognition(context, newer);
+    EXPECT_EQ(newer_panel->text(), "Hello\r\n\xC4\xE3\xBA\xC3");
+    EXPECT_EQ(reader->images().size(), 3u);
 }
 
 TEST(OfflineMode, WithoutAReaderTheUserIsToldAndNothingIsSent) {

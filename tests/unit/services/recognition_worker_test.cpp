@@ -91,6 +91,30 @@ TEST(RunRecognitionWith, HandsTheJobToTheEngineOnlyWhenThereIsAPanel) {
     EXPECT_EQ(static_cast<FakeResultPanel&>(*job.panel).text(), "x\r\n\xC4\xE3\xBA\xC3");
 }
 
+TEST(RunRecognitionWith, AJobReplacedWhileItsEngineRanShowsNothingAndIsNotTranslated) {
+    const Endpoints endpoints = Endpoints::defaults();
+    struct Case {
+        const char* name;
+        bool replaced;
+        std::string want_text;
+    };
+    const Case cases[] = {
+        {"still the newest", false, "x\r\n\xC4\xE3\xBA\xC3"},
+        {"replaced", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTransport transport(test::answer_with(test::ServiceAnswers{}));
+        ScriptedEngine engine(RecognitionResult::recognised({"x"}));
+        RecognitionJob job = job_with_panel(mode_normal);
+        job.replaced = [&c] { return c.replaced; };
+        run_recognition_with(engine, test::context_for(transport, endpoints), job);
+        EXPECT_EQ(engine.runs, 1);
+        EXPECT_EQ(static_cast<FakeResultPanel&>(*job.panel).text(), c.want_text);
+        EXPECT_EQ(transport.requests().empty(), c.replaced);
+    }
+}
+
 TEST(RecognitionEngines, EachModeOfMainWindowHasAnEngineAndNoOtherDoes) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport;

@@ -84,6 +84,61 @@ TEST(PrepareScreenText, ScalesByTheFactorKeepingFlatAreasAndBlendingEdges) {
     }
 }
 
+TEST(DownscaleDivisor, OneUpToTheReadLimitsMarginIncludedThenTheSmallestThatFits) {
+    struct Case {
+        int width, height, margin, want;
+    };
+    const Case cases[] = {
+        {3840, 2160, text_margin, 1},   // a whole 4K screen is read as it is
+        {15976, 10, text_margin, 1},    // 16000 with the margin
+        {15977, 10, text_margin, 2},    // one more: the margin would pass the side
+        {32750, 40, text_margin, 3},    // the margin of a 32,750 pixel side
+        {32767, 1, 0, 3},
+        {3000, 3000, 0, 1},             // exactly the area
+        {3001, 3000, 0, 2},
+        {32768, 32768, text_margin, 12},
+        {1, 1, text_margin, 1},
+    };
+    for (const Case& c : cases) {
+        const int divisor = downscale_divisor(c.width, c.height, c.margin);
+        EXPECT_EQ(divisor, c.want) << c.width << "x" << c.height << " + " << c.margin;
+        const std::int64_t w = (c.width + divisor - 1) / divisor + 2 * c.margin;
+        const std::int64_t h = (c.height + divisor - 1) / divisor + 2 * c.margin;
+        EXPECT_LE(w, largest_read_side);
+        EXPECT_LE(h, largest_read_side);
+        EXPECT_LE(w * h, largest_read_area);
+    }
+}
+
+TEST(PrepareScreenText, AnImageTooLargeForTheReaderIsScaledDownBlockByBlockAndKeepsItsMargin) {
+    // 32,750 by 8: divided by 3, so that 10,917 columns and the margins fit.
+    GrayImage image = filled(32750, 8, 250);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8190; ++x) set(image, x, y, 60);  // target columns 0 to 2729
+    }
+    set(image, 15000, 0, 0);                                 // one dark pixel of nine: target (5000, 0)
+    for (int x = 18000; x < 18003; ++x) {
+        set(image, x, 6, 100);                               // the last target row holds two source rows
+        set(image, x, 7, 100);
+    }
+    for (int y = 0; y < 3; ++y) {
+        set(image, 32748, y, 30);                            // the last target column holds two source columns
+        set(image, 32749, y, 30);
+    }
+    const GrayImage out = prepare_screen_text(image);
+    ASSERT_EQ(out.width, 10917 + 2 * text_margin);
+    ASSERT_EQ(out.height, 3 + 2 * text_margin);
+    auto inside = [&](int x, int y) { return out.at(text_margin + x, text_margin + y); };
+    EXPECT_EQ(out.at(0, 0), 250);
+    EXPECT_EQ(out.at(out.width - 1, out.height - 1), 250);
+    EXPECT_EQ(inside(0, 0), 60);
+    EXPECT_EQ(inside(2729, 2), 60);
+    EXPECT_EQ(inside(2730, 0), 250);
+    EXPECT_EQ(inside(5000, 0), 222);  // (0 + 8 * 250) / 9, rounded
+    EXPECT_EQ(inside(6000, 2), 100);
+    EXPECT_EQ(inside(10916, 0), 30);
+}
+
 TEST(PrepareScreenText, AnEmptyImageStaysEmpty) {
     const GrayImage out = prepare_screen_text(GrayImage{});
     EXPECT_EQ(out.width, 0);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/recognition_sequence.h"
 #include "services/screen_text_prep.h"
 #include "tests/support/temp_dir.h"
 
@@ -152,6 +158,119 @@ TEST(TesseractReader, AModelPutInPlaceAfterAFailedLoadIsFound) {
     const ReadResult result = reader.read(prepared_fixture(fixture.file));
     EXPECT_EQ(result.status, ReadStatus::ok);
     EXPECT_EQ(result.lines, fixture.lines);
+}
+
+// Grey noise: the library finds words everywhere and takes long over them.
+GrayImage noise(int width, int height) {
+    GrayImage image;
+    image.width = width;
+    image.height = height;
+    std::mt19937 random(7);
+    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (std::uint8_t& pixel : image.pixels) pixel = static_cast<std::uint8_t>(random() & 0xFF);
+    return image;
+}
+
+// A read's cancel that also tells when the library first asked it: the read
+// is then in the middle of the page.
+struct WatchedCancel {
+    std::function<bool()> replaced;
+    std::atomic<int> asked{0};
+    ReadCancel cancel() {
+        return [this] {
+            ++asked;
+            return replaced();
+        };
+    }
+    void wait_until_asked() const {
+        while (asked == 0) std::this_thread::yield();
+    }
+};
+
+TEST(TesseractReader, AReadThatANewerRecognitionReplacedStopsAndTheNewerOneIsRead) {
+    const Fixture fixture = fixtures().back();
+    TesseractReader reader(model_file());
+    ASSERT_EQ(reader.load(), ReadStatus::ok);
+    RecognitionSequence sequence;
+
+    WatchedCancel older;
+    older.replaced = sequence.begin();
+    ReadResult older_result;
+    std::thread older_read([&] { older_result = reader.read(noise(1600, 1250), older.cancel()); });
+    older.wait_until_asked();
+    const ReadCancel newer = sequence.begin();
+    const ReadResult newer_result = reader.read(prepared_fixture(fixture.file), newer);
+    older_read.join();
+
+    EXPECT_EQ(older_result.status, ReadStatus::cancelled);
+    EXPECT_TRUE(older_result.lines.empty());
+    EXPECT_EQ(newer_result.status, ReadStatus::ok);
+    EXPECT_EQ(newer_result.lines, fixture.lines);
+}
+
+TEST(TesseractReader, ClosingStopsARunningReadAndEveryLaterOne) {
+    TesseractReader reader(model_file());
+    ASSERT_EQ(reader.load(), ReadStatus::ok);
+    WatchedCancel running;
+    running.replaced = [] { return false; };
+    ReadResult running_result;
+    std::thread read([&] { running_result = reader.read(noise(1600, 1250), running.cancel()); });
+    running.wait_until_asked();
+    // Generous: the read stops at its next word; only a machine stuck for
+    // minutes would not see it end.
+    EXPECT_TRUE(reader.stop(std::chrono::minutes(5)));
+    read.join();
+    EXPECT_EQ(running_result.status, ReadStatus::cancelled);
+    EXPECT_FALSE(reader.reading());
+    EXPECT_EQ(reader.read(prepared_fixture(fixtures().back().file)).status, ReadStatus::cancelled);
+}
+
+TEST(TesseractReader, AnImageBeyondTheReadLimitsIsRefusedAndOneWithinThemIsRead) {
+    auto blank = [](int width, int height) {
+        GrayImage image;
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(static_cast<std::size_t>(width) * height, 255);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        GrayImage image;
+        ReadStatus want;
+    };
+    const Case cases[] = {
+        {"one pixel too wide", blank(largest_read_side + 1, 30), ReadStatus::failed},
+        {"one pixel too high", blank(30, largest_read_side + 1), ReadStatus::failed},
+        {"one row beyond the area", blank(3000, 3001), ReadStatus::failed},
+        {"the widest", blank(largest_read_side, 30), ReadStatus::ok},
+        {"the whole area", blank(3000, 3000), ReadStatus::ok},
+    };
+    TesseractReader reader(model_file());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = reader.read(c.image);
+        EXPECT_EQ(result.status, c.want);
+        EXPECT_TRUE(result.lines.empty());
+    }
+}
+
+TEST(TesseractReader, TextOnAPictureWiderThanTheLibraryCanTakeIsPreparedIntoOneItReads) {
+    // A 32,750 pixel wide strip with the fixture's text at its left: the
+    // margin alone would take it past the library's 32,767.
+    const Fixture fixture = fixtures().back();
+    const std::optional<GrayImage> text = gray_from_bmp(test::read_file(fixtures_dir() / fixture.file));
+    ASSERT_TRUE(text);
+    GrayImage strip;
+    strip.width = 32750;
+    strip.height = text->height;
+    strip.pixels.assign(static_cast<std::size_t>(strip.width) * strip.height, text->at(0, 0));
+    for (int y = 0; y < text->height; ++y) {
+        for (int x = 0; x < text->width; ++x) strip.pixels[static_cast<std::size_t>(y) * strip.width + x] = text->at(x, y);
+    }
+    const GrayImage prepared = prepare_screen_text(strip);
+    EXPECT_LE(prepared.width, largest_read_side);
+    TesseractReader reader(model_file());
+    EXPECT_EQ(reader.read(prepared).status, ReadStatus::ok);
 }
 
 TEST(TesseractReader, AnEmptyImageGivesNoLines) {
