@@ -178,6 +178,31 @@ class RecognizeCommandTest(unittest.TestCase):
         services = [entry.get("service") for entry in standin.requests()]
         self.assertEqual(services, ["translate"])
 
+    def test_control_characters_from_the_service_are_printed_escaped(self):
+        standin = Standin()
+        self.addCleanup(standin.control, "/_control/reset")
+        name, _, lines = next(f for f in fixtures() if f[0] == "three-lines-13.bmp")
+        image = as_argument(os.path.join(FIXTURES, name))
+        cases = [
+            ("translation", '{"trans_result":[{"dst":"\\u001b[31m\\u4f60\\r\\u00072J\\t\\u007f"}]}', 0,
+             "\\x1B[31m你\\x0D\\x072J\t\\x7F", None),
+            ("error message", '{"error_code":"99999","error_msg":"\\u001b]0;owned\\u0007"}', 4, None,
+             "\\x1B]0;owned\\x07"),
+        ]
+        for what, answer, want_code, want_line, want_err in cases:
+            with self.subTest(what):
+                standin.control("/_control/reset")
+                standin.control("/_control/config", {"translate_answer": answer})
+                code, out, err = run("--recognize", image, "--translate", env=standin.environment())
+                self.assertEqual(code, want_code, err)
+                printed = out + err
+                self.assertFalse([c for c in printed if (ord(c) < 0x20 and c not in "\t\n") or 0x7F <= ord(c) <= 0x9F],
+                                 repr(printed))
+                if want_line is not None:
+                    self.assertEqual(out.split("\n")[:-1], lines + [want_line])
+                if want_err is not None:
+                    self.assertIn(want_err, err)
+
     @unittest.skipUnless(STYLE == "program", "vorbel.exe alone keeps its model beside it")
     def test_a_missing_or_damaged_model_beside_the_program_is_named(self):
         image = as_argument(os.path.join(FIXTURES, "sans-16-light.bmp"))
