@@ -1,11 +1,13 @@
 """main_window end to end: the settings file, the counts, the mode, the
 recognize button's refusal and the F hotkey."""
 
+import fcntl
 import os
 import time
 import unittest
 
 from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, ProgramTestCase, attributes, centre_of,
+                        close_message_box,
                         click_control, click, close_window, controls, end_session, key, message_box_text,
                         read_settings_lines,
                         today_text, wait_until, windows, write_settings)
@@ -55,6 +57,26 @@ class MainWindowTest(ProgramTestCase):
                 self.assertEqual(program.wait_exit(20), 0)
                 self.assertEqual(read_settings_lines(self.folder), lines)
                 self.assertTrue(attributes(path)["readonly"], attributes(path))
+
+    def test_a_settings_lock_held_elsewhere_neither_freezes_nor_stops_the_day(self):
+        # Another program (here this script, with a record lock as Wine's
+        # own file locks are) takes config.ini's lock and keeps it. The
+        # program waits a moment, goes on with the day in memory and says so
+        # once; the file is left as it was.
+        lines = ["[config]", "option=2", "fr0=3", "fr1=0", "date=2000年1月1日"]
+        write_settings(self.folder, lines)
+        holder = os.open(os.path.join(self.folder, "config.ini.lock"), os.O_RDWR | os.O_CREAT, 0o600)
+        try:
+            fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 0)
+            program = self.start_program(wait_for_main=False)
+            self.assertEqual(message_box_text(40), "无法保存设置文件 config.ini，今天的剩余次数只记在内存中。")
+            self.assertTrue(close_message_box())
+            self.assertEqual(wait_until(self.counts, 20), ("50", "10"))
+            self.assertEqual(read_settings_lines(self.folder), lines)
+        finally:
+            os.close(holder)
+        self.assertTrue(close_window(MAIN_TITLE))
+        self.assertEqual(program.wait_exit(20), 0)
 
     def test_stored_choice_and_counts_of_the_same_day_are_shown(self):
         cases = [
