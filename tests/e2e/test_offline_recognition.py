@@ -4,6 +4,8 @@ translation, no token or recognition request reaches the stand-in server
 and neither daily count changes. Without the model the panel names it."""
 
 import os
+import random
+import struct
 import subprocess
 import unittest
 import urllib.parse
@@ -23,6 +25,8 @@ OFFLINE_RADIO = "单选框3"
 FIXTURES = os.path.join(SOURCE_DIR, "tests", "data", "screen_text")
 TRANSLATION = "你好"
 MODEL_MISSING = "找不到离线识别的模型文件："
+MODEL_DAMAGED = "离线识别的模型文件已损坏："
+LSTM_SECTION = 17
 # Where the pictures show: clear of main_window, which starts at 50, 50.
 PICTURES = [("three-lines-13.bmp", 420, 300), ("mono-16-dark.bmp", 420, 520)]
 
@@ -34,6 +38,24 @@ def fixture_lines(name):
             if fields[0] == name:
                 return fields[3:]
     raise AssertionError(f"{name} is not in fixtures.txt")
+
+
+def sound_model():
+    with open(os.path.join(os.path.dirname(os.environ["VORBEL_EXE"]), MODEL_FILE), "rb") as f:
+        return f.read()
+
+
+def zeroed_lstm(model):
+    """The section table intact, 64 bytes zeroed at the LSTM section's start."""
+    (offset,) = struct.unpack_from("<q", model, 4 + 8 * LSTM_SECTION)
+    return model[:offset] + bytes(64) + model[offset + 64:]
+
+
+def made_up_sections(model):
+    """The model's section table over made-up bytes."""
+    (count,) = struct.unpack_from("<I", model, 0)
+    end = 4 + 8 * count
+    return model[:end] + random.Random(20261213).randbytes(len(model) - end)
 
 
 def picture_rectangle(name, left, top):
@@ -121,6 +143,30 @@ class OfflineRecognitionTest(StandinTestCase):
         self.assertTrue(panel.get("visible"))
         self.assertTrue(self.programs[0].running())
         self.assertEqual(self.service_requests(), [])
+        self.assertEqual(self.counts(), ["fr0=50", "fr1=10"])
+
+    def test_a_model_the_library_cannot_load_is_named_and_the_program_goes_on(self):
+        self.show_pictures()
+        self.start_offline(model=False)
+        self.open_capture_window()
+        model = sound_model()
+        model_path = os.path.join(self.folder, MODEL_FILE)
+        damaged = MODEL_DAMAGED + windows_path(model_path) + "\r\n"
+        name, left, top = PICTURES[0]
+        read = " ".join(fixture_lines(name)) + "\r\n" + TRANSLATION
+        # Each file in turn replaces the one before: each is judged anew.
+        cases = [("LSTM section zeroed", zeroed_lstm(model), damaged),
+                 ("made-up sections", made_up_sections(model), damaged),
+                 ("sound", model, read)]
+        for case, content, want in cases:
+            with self.subTest(case):
+                with open(model_path, "wb") as f:
+                    f.write(content)
+                self.select_and_recognize(picture_rectangle(name, left, top))
+                panel, text = self.wait_result_text(want, 120)
+                self.assertEqual(text.get("text"), want)
+                self.assertTrue(panel.get("visible"))
+                self.assertTrue(self.programs[0].running())
         self.assertEqual(self.counts(), ["fr0=50", "fr1=10"])
 
     def test_the_command_line_reads_while_the_program_runs(self):
