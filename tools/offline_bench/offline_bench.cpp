@@ -1,6 +1,8 @@
 // offline_bench: the offline recognition as the Windows build runs it: the
-// model's first load, then a three-line 13-pixel selection and a full
-// 1920x1080 page of text with the model loaded (bench/text_page.h).
+// model's first load, and beside it the check of the model in a child
+// process that comes before the first load of a file in the program, then a
+// three-line 13-pixel selection and a full 1920x1080 page of text with the
+// model loaded (bench/text_page.h).
 //
 //   offline_bench MODEL FIXTURES [rounds]   prints one line per measurement, in ms
 //
@@ -11,11 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/text_page.h"
 #include "services/screen_text_prep.h"
+#include "services/tesseract/model_check.h"
+#include "services/tesseract/model_file.h"
 #include "services/tesseract/tesseract_reader.h"
 
 namespace {
@@ -58,6 +64,9 @@ std::vector<double> time_reads(vorbel::TesseractReader& reader, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The child that the model check starts is this program.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (vorbel::is_model_check_call(arguments)) vorbel::run_model_check_process(arguments);
     if (argc < 3) {
         std::fprintf(stderr, "usage: offline_bench MODEL FIXTURES [rounds]\n");
         return 2;
@@ -77,6 +86,20 @@ int main(int argc, char** argv) {
         loads.push_back(now_ms() - start);
     }
     report("first model load", loads, 0);
+
+    const std::optional<std::string> bytes = vorbel::read_model_file(model);
+    const std::string digest = bytes ? vorbel::model_digest(*bytes) : std::string();
+    const std::unique_ptr<vorbel::ModelLoadCheck> check = vorbel::make_child_model_check();
+    std::vector<double> checks;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = now_ms();
+        if (check->check(model, digest) != vorbel::ModelVerdict::loads) {
+            std::fprintf(stderr, "the model %s did not pass its check\n", argv[1]);
+            return 1;
+        }
+        checks.push_back(now_ms() - start);
+    }
+    report("model check in a child", checks, 0);
 
     vorbel::TesseractReader reader(model);
     reader.load();
