@@ -196,7 +196,7 @@ TEST(TesseractReader, AReadThatANewerRecognitionReplacedStopsAndTheNewerOneIsRea
     WatchedCancel older;
     older.replaced = sequence.begin();
     ReadResult older_result;
-    std::thread older_read([&] { older_result = reader.read(noise(1600, 1250), older.cancel()); });
+    std::thread older_read([&] { older_result = reader.read(noise(1000, 800), older.cancel()); });
     older.wait_until_asked();
     const ReadCancel newer = sequence.begin();
     const ReadResult newer_result = reader.read(prepared_fixture(fixture.file), newer);
@@ -214,7 +214,7 @@ TEST(TesseractReader, ClosingStopsARunningReadAndEveryLaterOne) {
     WatchedCancel running;
     running.replaced = [] { return false; };
     ReadResult running_result;
-    std::thread read([&] { running_result = reader.read(noise(1600, 1250), running.cancel()); });
+    std::thread read([&] { running_result = reader.read(noise(1000, 800), running.cancel()); });
     running.wait_until_asked();
     // Generous: the read stops at its next word; only a machine stuck for
     // minutes would not see it end.
