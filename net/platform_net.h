@@ -1,8 +1,10 @@
-// The network pieces of the platform the program runs on: WinInet on
-// Windows, libcurl elsewhere. Both connect directly (no proxy), check TLS
-// certificates against the system's trusted authorities, follow redirects,
-// never answer from a cache, and are safe to use from several threads at
-// once. See net/net_timeouts.h for how long they wait.
+// The network pieces the program uses: the portable transport and page
+// reader (net/fetch_transport.h) over the platform's single exchange
+// (net/fetch.h: WinInet on Windows, libcurl elsewhere). They connect directly
+// (no proxy), check TLS certificates against the system's trusted
+// authorities, follow redirects only where the request asks for it, never
+// answer from a cache, and are safe to use from several threads at once. See
+// net/net_timeouts.h for how long they wait.
 #pragma once
 
 #include <memory>

@@ -18,6 +18,16 @@ bool header_block_is_clean(std::string_view block) {
     }
 }
 
+bool is_plain_host(std::string_view host) {
+    if (host.empty()) return false;
+    for (unsigned char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == '_' || c == '[' || c == ']' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool is_token_text(std::string_view token) {
     if (token.empty()) return false;
     for (unsigned char c : token) {

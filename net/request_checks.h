@@ -15,6 +15,12 @@ bool fits_on_one_line(std::string_view text);
 // line: CR and LF appear only as the CRLF between two lines.
 bool header_block_is_clean(std::string_view block);
 
+// True when `host` is a non-empty run of what a host name or address
+// literal holds (ASCII letters, digits, '.', '-', '_', '[', ']' and ':'):
+// anything else ("user@host", blanks, a second scheme) would let a platform
+// read the address differently from the caller.
+bool is_plain_host(std::string_view host);
+
 // True when `token` is a non-empty run of the characters access tokens are
 // made of: ASCII letters, digits, '.', '-' and '_'.
 bool is_token_text(std::string_view token);

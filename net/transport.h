@@ -1,24 +1,21 @@
 // The HTTP transport under web_request.
 //
 // web_request decides everything that can be decided without a network (the
-// verb, the flags word, the header block, how the answer is assembled and
+// verb, TLS or not, whether redirects are followed, the header block, how the answer is assembled and
 // converted); a transport only carries one request and hands back the answer
 // piece by piece. One implementation per platform, plus a fake for tests.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace vorbel {
 
-// Request flags, in the values the Windows transport hands to the system.
-inline constexpr std::uint32_t flag_reload = 0x80000000u;               // never from a cache
-inline constexpr std::uint32_t flag_secure = 0x00800000u;               // TLS
-inline constexpr std::uint32_t flag_ignore_redirect_to_https = 0x00004000u;  // follow http->https
-inline constexpr std::uint32_t flag_no_cache_write = 0x04000000u;       // the answer is not stored in the cache
-inline constexpr std::uint32_t flag_no_cookies = 0x00080000u;           // no cookie sent, none stored
+// Whether a request goes on when its answer is a redirect. The service
+// requests carry credentials in their URL and never follow one: their APIs
+// do not redirect, so a redirect is a failure. Page reads may follow.
+enum class Redirects { refuse, follow };
 
 // The longest answer body a request accepts unless told otherwise: far more
 // than any service answer, far less than what would strain the program.
@@ -30,7 +27,9 @@ struct HttpRequest {
     int port = 80;
     std::string verb;  // "GET" or "POST"
     std::string path;  // object path with query
-    std::uint32_t flags = 0;
+    bool https = false;  // TLS, certificate checked against the system's authorities
+    std::string version = "HTTP/1.1";
+    Redirects redirects = Redirects::refuse;
     std::string headers;  // header lines joined by CRLF, no CRLF after the last
     std::string body;     // sent as is; empty for GET
     // A transport that reads ahead stops once it holds more than this many
@@ -45,7 +44,9 @@ enum class NetFailure {
     no_connection,  // the server could not be reached, or the connection broke
     timed_out,      // the server did not answer in time
     refused,        // refused here: a line break in the request, an answer beyond its bound,
-                    // a redirect from https to plain http or to another scheme
+                    // a redirect from https to plain http, to another scheme or to an address
+                    // with user information, or too many redirects
+    redirected,     // the answer was a redirect, and the request follows none
 };
 
 // One request on its way: created by HttpTransport::send.
@@ -71,8 +72,9 @@ public:
     // Sends `request`. Returns null only when the transport cannot even set
     // the request up (no handle could be opened, or a request line or header
     // line would hold a line break); a server that cannot be reached gives
-    // an exchange whose reads deliver nothing. Redirects are followed, but a
-    // request that has reached https never goes on over plain http. The
+    // an exchange whose reads deliver nothing. Redirects are followed only
+    // when the request says so, and then never from https to plain http; the
+    // Referer line is not carried to another host. The
     // request is the transport's: its body, which runs to tens of megabytes
     // for a recognition, is moved on, never copied.
     virtual std::unique_ptr<HttpExchange> send(HttpRequest request) = 0;

@@ -35,6 +35,13 @@ bool url_is_https(std::string_view url) {
     return starts_with_lower(url, "https");
 }
 
+bool url_has_user_info(std::string_view url) {
+    const std::size_t scheme_end = url.find("://");
+    const std::size_t start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    const std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    return authority.find('@') != std::string_view::npos || url_host(url, true).find('@') != std::string::npos;
+}
+
 Text url_host(std::string_view url, bool keep_port) {
     std::string s = lower_ascii(url);
     if (s.empty() || s.back() != '/') s += '/';

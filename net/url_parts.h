@@ -25,6 +25,11 @@ int url_port(std::string_view url);
 // the first "/" after the host; "/" when the URL has no path.
 Text url_path(std::string_view url);
 
+// True when `url` names user information ("user:password@") before its
+// host. Such a URL is refused wherever one is used: the host would be read
+// as "user" here and as the part after the "@" elsewhere.
+bool url_has_user_info(std::string_view url);
+
 // True when the first five characters of `url`, lower-cased, are "https".
 bool url_is_https(std::string_view url);
 

@@ -46,15 +46,9 @@ std::optional<Bytes> read_whole_answer(HttpExchange& exchange, std::size_t limit
 
 }  // namespace
 
-std::uint32_t request_flags(std::string_view url) {
-    std::uint32_t flags = flag_reload | flag_no_cache_write | flag_no_cookies;
-    flags |= url_is_https(url) ? flag_secure : flag_ignore_redirect_to_https;
-    return flags;
-}
-
 std::string request_header_block(std::string_view url) {
     std::string block = "Referer: ";
-    block += url;
+    block += url.substr(0, url.find_first_of("?#"));
     block += "\r\nAccept: */*";
     block += "\r\nAccept-Language: zh-cn";
     block += "\r\nContent-Type: application/x-www-form-urlencoded";
@@ -67,14 +61,16 @@ bool answer_is_utf8(std::string_view body, std::string_view raw_headers) {
     return contains_ignoring_case(raw_headers, utf8_marker);
 }
 
-HttpRequest build_request(std::string_view url, int method, std::string body, std::size_t answer_limit) {
+HttpRequest build_request(std::string_view url, int method, std::string body, std::size_t answer_limit,
+                          Redirects redirects) {
     HttpRequest request;
     request.user_agent = request_user_agent;
     request.host = url_host(url);
     request.port = url_port(url);
     request.verb = method == method_post ? "POST" : "GET";
     request.path = url_path(url);
-    request.flags = request_flags(url);
+    request.https = url_is_https(url);
+    request.redirects = redirects;
     request.headers = request_header_block(url);
     if (method == method_post) request.body = std::move(body);
     request.answer_limit = answer_limit;
@@ -82,9 +78,9 @@ HttpRequest build_request(std::string_view url, int method, std::string body, st
 }
 
 WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body,
-                       std::size_t answer_limit) {
+                       std::size_t answer_limit, Redirects redirects) {
     WebAnswer result;
-    if (!fits_on_one_line(url)) {
+    if (!fits_on_one_line(url) || url_has_user_info(url)) {
         result.failure = NetFailure::refused;
         return result;
     }
@@ -92,7 +88,7 @@ WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int metho
     std::string headers;
     {
         std::unique_ptr<HttpExchange> exchange =
-            transport.send(build_request(url, method, std::move(body), answer_limit));
+            transport.send(build_request(url, method, std::move(body), answer_limit, redirects));
         if (!exchange) {
             result.failure = NetFailure::no_connection;
             return result;
@@ -115,8 +111,8 @@ WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int metho
 }
 
 Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body,
-                 std::size_t answer_limit) {
-    return web_exchange(transport, url, method, std::move(body), answer_limit).body;
+                 std::size_t answer_limit, Redirects redirects) {
+    return web_exchange(transport, url, method, std::move(body), answer_limit, redirects).body;
 }
 
 }  // namespace vorbel

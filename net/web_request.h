@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,12 +31,14 @@ inline constexpr std::size_t raw_header_limit = 5000;
 // byte. Returns the empty text when the transport cannot set the request up,
 // the server cannot be reached, or the answer is empty; these cannot be told
 // apart. A URL holding a control byte (a line break would start a header
-// line of its own) sends nothing. An answer body longer than `answer_limit`
+// line of its own) or naming user information before its host sends nothing. An answer body longer than `answer_limit`
 // is not read beyond the bound and counts as a failure.
 // A body passed as an rvalue is moved into the request, never copied: the
 // recognition body runs to tens of megabytes.
+// No redirect is followed unless `redirects` says so: an answer that is a
+// redirect then gives the empty text (see HttpTransport::send).
 Text web_request(HttpTransport& transport, std::string_view url, int method, std::string body = {},
-                 std::size_t answer_limit = default_answer_limit);
+                 std::size_t answer_limit = default_answer_limit, Redirects redirects = Redirects::refuse);
 
 // An answer together with the reason it is missing, for callers that tell
 // the user what went wrong.
@@ -47,19 +48,15 @@ struct WebAnswer {
 };
 
 // web_request, also saying why the answer is missing: a transport that cannot
-// set the request up counts as no connection.
+// set the request up counts as no connection; a URL that sends nothing, and
+// a redirect the request may not follow, count as refused and redirected.
 WebAnswer web_exchange(HttpTransport& transport, std::string_view url, int method, std::string body = {},
-                       std::size_t answer_limit = default_answer_limit);
-
-// The flags word: reload, no cache write and no cookies always, plus secure
-// for an https URL or ignore-redirect-to-https for any other. Nothing of a
-// request or its answer, which carry the service credentials, is kept in the
-// system's cache or cookie store.
-std::uint32_t request_flags(std::string_view url);
+                       std::size_t answer_limit = default_answer_limit, Redirects redirects = Redirects::refuse);
 
 // The four header lines sent with every request, joined by CRLF, without a
-// CRLF after the last: Referer (the URL as passed), Accept, Accept-Language
-// and Content-Type.
+// CRLF after the last: Referer, Accept, Accept-Language and Content-Type.
+// The Referer is the URL as passed without its query (and fragment): the
+// query of a service request holds its credentials.
 std::string request_header_block(std::string_view url);
 
 // True when the answer is to be read as UTF-8: "utf-8" (exactly, lower case)
@@ -68,8 +65,11 @@ std::string request_header_block(std::string_view url);
 bool answer_is_utf8(std::string_view body, std::string_view raw_headers);
 
 // The request web_request hands to the transport for `url`, `method` and
-// `body`; a POST's body is moved into it.
+// `body`: TLS for a URL whose first five characters, lower-cased, are
+// "https"; a POST's body is moved into it. Nothing of a request or its
+// answer, which carry the service credentials, is kept in the system's cache
+// or cookie store (every transport promises that for every request).
 HttpRequest build_request(std::string_view url, int method, std::string body,
-                          std::size_t answer_limit = default_answer_limit);
+                          std::size_t answer_limit = default_answer_limit, Redirects redirects = Redirects::refuse);
 
 }  // namespace vorbel

@@ -44,6 +44,7 @@ Text reason(ServiceStage stage, const ServiceFailure& failure) {
     case FailureKind::no_connection: return no_connection;
     case FailureKind::timed_out: return timed_out;
     case FailureKind::unexpected_answer: return unexpected_answer;
+    case FailureKind::redirected: return redirected;
     case FailureKind::none: return unexpected_answer;
     case FailureKind::service_error: break;
     }

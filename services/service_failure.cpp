@@ -7,6 +7,7 @@ ServiceFailure failure_of(NetFailure failure) {
     if (failure == NetFailure::no_connection) result.kind = FailureKind::no_connection;
     if (failure == NetFailure::timed_out) result.kind = FailureKind::timed_out;
     if (failure == NetFailure::refused) result.kind = FailureKind::unexpected_answer;
+    if (failure == NetFailure::redirected) result.kind = FailureKind::redirected;
     return result;
 }
 

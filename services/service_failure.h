@@ -15,6 +15,7 @@ enum class FailureKind {
     timed_out,          // the service did not answer in time
     service_error,      // the service answered with an error of its own
     unexpected_answer,  // an answer that is not what the service sends
+    redirected,         // the service answered with a redirect, which no service request follows
 };
 
 struct ServiceFailure {

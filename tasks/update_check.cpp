@@ -31,8 +31,9 @@ void check_update(PageReader& reader, const Endpoints& endpoints,
 
 void count_visit(HttpTransport& transport, const Endpoints& endpoints) {
     // Only the call counts: not a byte of the answer is wanted, so a server
-    // on the plain-HTTP path can make the program read nothing.
-    (void)web_request(transport, endpoints.counter_page, method_get, {}, 0);
+    // on the plain-HTTP path can make the program read nothing. A page, not a
+    // service: a counter that has moved is followed.
+    (void)web_request(transport, endpoints.counter_page, method_get, {}, 0, Redirects::follow);
 }
 
 }  // namespace vorbel

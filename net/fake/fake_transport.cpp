@@ -1,49 +1,93 @@
 #include "net/fake/fake_transport.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <utility>
 
 namespace vorbel {
 
+namespace {
+
+// The number after "HTTP/x.y " on the first line; 0 when there is none.
+int status_of(const std::string& raw_headers) {
+    const std::size_t blank = raw_headers.find(' ');
+    if (raw_headers.compare(0, 5, "HTTP/") != 0 || blank == std::string::npos) return 0;
+    return std::atoi(raw_headers.c_str() + blank + 1);
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string block;
+    for (const std::string& line : lines) {
+        if (!block.empty()) block += "\r\n";
+        block += line;
+    }
+    return block;
+}
+
+}  // namespace
+
+// Counts the largest read asked of the transport's own exchange.
 class FakeExchange : public HttpExchange {
 public:
-    FakeExchange(FakeTransport& owner, FakeAnswer answer) : owner_(owner), answer_(std::move(answer)) {}
+    FakeExchange(FakeTransport& owner, std::unique_ptr<HttpExchange> inner)
+        : owner_(owner), inner_(std::move(inner)) {}
 
     std::size_t read(char* buffer, std::size_t capacity) override {
         {
             std::lock_guard<std::mutex> lock(owner_.mutex_);
             owner_.largest_read_ = std::max(owner_.largest_read_, capacity);
         }
-        const std::size_t n = std::min(capacity, answer_.body.size() - position_);
-        std::memcpy(buffer, answer_.body.data() + position_, n);
-        position_ += n;
-        return n;
+        return inner_->read(buffer, capacity);
     }
-
-    std::string raw_headers(std::size_t limit) override {
-        return answer_.raw_headers.size() >= limit ? std::string() : answer_.raw_headers;
-    }
-
-    NetFailure failure() const override { return answer_.failure; }
+    std::string raw_headers(std::size_t limit) override { return inner_->raw_headers(limit); }
+    NetFailure failure() const override { return inner_->failure(); }
 
 private:
     FakeTransport& owner_;
-    FakeAnswer answer_;
-    std::size_t position_ = 0;
+    std::unique_ptr<HttpExchange> inner_;
 };
 
 FakeTransport::FakeTransport(Responder responder) : responder_(std::move(responder)) {}
 
-std::unique_ptr<HttpExchange> FakeTransport::send(HttpRequest request) {
+FetchOutcome FakeTransport::answer(const FetchRequest& hop, Redirects redirects) {
+    HttpRequest request;
+    request.user_agent = hop.user_agent;
+    request.host = hop.host;
+    request.port = hop.port;
+    request.verb = hop.verb;
+    request.path = hop.path;
+    request.https = hop.https;
+    request.version = hop.version;
+    request.redirects = redirects;
+    request.headers = join_lines(hop.header_lines);
+    if (hop.body) request.body = *hop.body;
+    request.answer_limit = hop.answer_limit;
+
     Responder responder;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (refuse_) return nullptr;
         requests_.push_back(request);
         responder = responder_;
     }
     FakeAnswer answer = responder ? responder(request) : FakeAnswer{};
-    return std::make_unique<FakeExchange>(*this, std::move(answer));
+    FetchOutcome outcome;
+    outcome.failure = answer.failure;
+    outcome.status = status_of(answer.raw_headers);
+    outcome.raw_headers = std::move(answer.raw_headers);
+    outcome.body = std::move(answer.body);
+    return outcome;
+}
+
+std::unique_ptr<HttpExchange> FakeTransport::send(HttpRequest request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (refuse_) return nullptr;
+    }
+    const Redirects redirects = request.redirects;
+    FetchTransport wire({}, [this, redirects](const FetchRequest& hop) { return answer(hop, redirects); });
+    std::unique_ptr<HttpExchange> exchange = wire.send(std::move(request));
+    if (!exchange) return nullptr;
+    return std::make_unique<FakeExchange>(*this, std::move(exchange));
 }
 
 void FakeTransport::set_responder(Responder responder) {

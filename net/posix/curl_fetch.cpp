@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 
-#include "net/request_checks.h"
 
 namespace vorbel {
 
@@ -82,26 +81,13 @@ int watch_stall(void* target, curl_off_t, curl_off_t down_now, curl_off_t, curl_
     return 1;  // curl ends the transfer with CURLE_ABORTED_BY_CALLBACK
 }
 
-// Only what a host name or address literal can hold: anything else
-// ("user@host", blanks, a second scheme) would make curl read the address
-// differently from the caller.
-bool plain_host(std::string_view host) {
-    if (host.empty()) return false;
-    for (unsigned char c : host) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_' || c == '[' || c == ']' || c == ':';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 bool needs_escape(unsigned char c) {
     return c <= 0x20 || c >= 0x7F || c == '#';
 }
 
 }  // namespace
 
-std::string curl_address(const CurlFetch& fetch) {
+std::string curl_address(const FetchRequest& fetch) {
     std::string address = fetch.https ? "https://" : "http://";
     address += fetch.host;
     if (fetch.port != 0) address += ":" + std::to_string(fetch.port);
@@ -119,31 +105,13 @@ std::string curl_address(const CurlFetch& fetch) {
     return address;
 }
 
-CurlOutcome curl_fetch(const CurlFetch& fetch) {
-    CurlOutcome outcome;
-    if (fetch.port < 0 || fetch.port > 65535) {
-        outcome.refused = true;
-        outcome.error = "port out of range";
-        return outcome;
-    }
-    if (!plain_host(fetch.host)) {
-        outcome.refused = true;
-        outcome.error = "not a host name";
-        return outcome;
-    }
-    bool one_line = fits_on_one_line(fetch.path) && fits_on_one_line(fetch.user_agent);
-    for (const std::string& line : fetch.header_lines) one_line = one_line && fits_on_one_line(line);
-    if (!one_line) {
-        outcome.refused = true;
-        outcome.error = "line break in the request";
-        return outcome;
-    }
+// The request's own checks (port, host, line breaks) were made by the
+// portable transport; what is left here is what curl needs.
+FetchOutcome platform_fetch(const FetchRequest& fetch) {
+    FetchOutcome outcome;
     ensure_curl_initialised();
     EasyHandle easy(curl_easy_init());
-    if (!easy) {
-        outcome.error = "curl_easy_init failed";
-        return outcome;
-    }
+    if (!easy) return outcome;
     CURL* h = easy.get();
 
     const std::string address = curl_address(fetch);
@@ -152,7 +120,7 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION,
-                     fetch.http_1_0 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+                     fetch.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(h, CURLOPT_USERAGENT, fetch.user_agent.c_str());
 
     // Direct connection: an empty proxy also overrides the proxy variables
@@ -166,11 +134,9 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
 
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    // A redirect may lead from http to https but never out of TLS again,
-    // nor to any other scheme (file://, ...).
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, fetch.https ? "https" : "http,https");
+    // Redirects are answers like any other here: the portable transport
+    // decides each hop itself. No cookie engine is switched on.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
 
     // Signals are process-wide; several requests may run on their own threads.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -186,10 +152,7 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     HeaderList headers;
     for (const std::string& line : fetch.header_lines) {
         curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
-        if (!grown) {
-            outcome.error = "out of memory";
-            return outcome;
-        }
+        if (!grown) return outcome;
         (void)headers.release();
         headers.reset(grown);
     }
@@ -200,10 +163,12 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-    if (fetch.post) {
+    if (fetch.verb == "POST") {
+        static const std::string no_body;
+        const std::string& body = fetch.body ? *fetch.body : no_body;
         curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(fetch.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, fetch.body.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
@@ -215,14 +180,23 @@ CurlOutcome curl_fetch(const CurlFetch& fetch) {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &outcome.raw_headers);
 
     const CURLcode result = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.status);
-    outcome.completed = result == CURLE_OK;
-    if (!outcome.completed) outcome.error = curl_easy_strerror(result);
-    outcome.timed_out = result == CURLE_OPERATION_TIMEDOUT || (result == CURLE_ABORTED_BY_CALLBACK && stall.stalled);
-    outcome.refused_answer = result == CURLE_WRITE_ERROR || result == CURLE_UNSUPPORTED_PROTOCOL;
-    // A request given up for a stall or at its deadline counts as failed:
-    // whatever part of the answer had arrived is not handed out.
-    if (outcome.timed_out) outcome.body.clear();
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    outcome.status = static_cast<int>(status);
+    const bool timed_out =
+        result == CURLE_OPERATION_TIMEDOUT || (result == CURLE_ABORTED_BY_CALLBACK && stall.stalled);
+    if (result == CURLE_OK) {
+        outcome.failure = NetFailure::none;
+    } else if (timed_out) {
+        // Given up for a stall or at its deadline: whatever part of the
+        // answer had arrived is not handed out.
+        outcome.failure = NetFailure::timed_out;
+        outcome.body.clear();
+    } else if (result == CURLE_WRITE_ERROR) {
+        outcome.failure = NetFailure::refused;  // the body went beyond its bound
+    } else {
+        outcome.failure = NetFailure::no_connection;
+    }
     return outcome;
 }
 

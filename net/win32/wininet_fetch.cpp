@@ -1,5 +1,6 @@
-#include "net/win32/wininet_fetch.h"
-
+// platform_fetch (net/fetch.h) over WinInet: the one place where WinInet
+// handles are opened, a request is sent and the answer is read.
+#include <windows.h>
 #include <wininet.h>
 
 #include <chrono>
@@ -7,20 +8,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
+#include <string>
 #include <thread>
 #include <utility>
 
-#include "net/redirect.h"
-#include "net/request_checks.h"
-#include "net/url_parts.h"
+#include "net/fetch.h"
 #include "net/win32/internet_handle.h"
+#include "net/win32/wininet_flags.h"
 
 namespace vorbel {
 
 namespace {
 
-constexpr int most_redirects = 10;
 constexpr std::size_t largest_header_block = 64 * 1024;
 constexpr DWORD read_piece = 16 * 1024;
 
@@ -33,7 +32,7 @@ struct Shared {
     std::condition_variable finished_signal;
     bool finished = false;
     bool abandoned = false;
-    WinInetOutcome outcome;
+    FetchOutcome outcome;
 };
 
 bool is_abandoned(Shared& shared) {
@@ -42,7 +41,7 @@ bool is_abandoned(Shared& shared) {
 }
 
 // Hands the outcome to the caller; only the first one counts.
-void publish(Shared& shared, WinInetOutcome outcome) {
+void publish(Shared& shared, FetchOutcome outcome) {
     std::lock_guard<std::mutex> lock(shared.mutex);
     if (shared.finished) return;
     shared.outcome = std::move(outcome);
@@ -83,86 +82,19 @@ int query_status(HINTERNET request) {
     return static_cast<int>(status);
 }
 
-std::string hop_url(bool https, const std::string& host, int port, const std::string& path) {
-    std::string url = https ? "https://" : "http://";
-    url += host + ":" + std::to_string(port);
-    if (path.empty() || path.front() != '/') url += '/';
-    return url + path;
+std::string header_block(const FetchRequest& fetch) {
+    std::string block;
+    for (const std::string& line : fetch.header_lines) {
+        if (!block.empty()) block += "\r\n";
+        block += line;
+    }
+    return block;
 }
 
-struct Hop {
-    bool https;
-    std::string host;
-    int port;
-    std::string path;
-    std::string verb;
-    std::string_view body;  // the fetch's, which outlives every hop
-};
-
-// Sends one hop. A redirect gives the next hop (nothing when it must not be
-// followed); any other answer is read and handed out.
-std::optional<Hop> run_hop(const WinInetFetch& fetch, const Hop& hop, Shared& shared, bool may_redirect) {
-    if (hop.port < 0 || hop.port > 65535) return std::nullopt;
-
-    InternetHandle internet(
-        InternetOpenA(fetch.user_agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
-    if (!internet) return std::nullopt;
-    apply_timeouts(internet.get(), fetch.timeouts);
-
-    InternetHandle connection(InternetConnectA(internet.get(), hop.host.c_str(), static_cast<INTERNET_PORT>(hop.port),
-                                               nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return std::nullopt;
-    apply_timeouts(connection.get(), fetch.timeouts);
-
-    // No flag that relaxes certificate checks is ever passed: a server whose
-    // certificate the system does not trust gets no request. Redirects are
-    // followed here, not by WinInet, so that none can lead from https to
-    // plain http with the request's URL.
-    DWORD flags = (fetch.flags & ~static_cast<DWORD>(INTERNET_FLAG_SECURE)) | INTERNET_FLAG_NO_AUTO_REDIRECT;
-    if (hop.https) flags |= INTERNET_FLAG_SECURE;
-    InternetHandle handle(HttpOpenRequestA(connection.get(), hop.verb.c_str(), hop.path.c_str(),
-                                           fetch.version.c_str(), nullptr, nullptr, flags, 0));
-    if (!handle) return std::nullopt;
-    const HINTERNET request = handle.get();
-    apply_timeouts(request, fetch.timeouts);
-
-    const bool post = hop.verb == "POST";
-    const Clock::time_point sending = Clock::now();
-    const BOOL sent = HttpSendRequestA(request, fetch.headers.data(), static_cast<DWORD>(fetch.headers.size()),
-                                       post ? const_cast<char*>(hop.body.data()) : nullptr,
-                                       post ? static_cast<DWORD>(hop.body.size()) : 0);
-    if (!sent) {
-        WinInetOutcome failed;
-        const DWORD error = GetLastError();
-        failed.failure = failure_from(error, sending, fetch.timeouts);
-        publish(shared, std::move(failed));
-        return std::nullopt;
-    }
-
-    const int status = query_status(request);
-    if (is_redirect_status(status)) {
-        if (!may_redirect) return std::nullopt;
-        const std::optional<std::string> location = query_text(request, HTTP_QUERY_LOCATION, largest_header_block);
-        if (!location) return std::nullopt;
-        const std::optional<std::string> target =
-            redirect_target(hop_url(hop.https, hop.host, hop.port, hop.path), *location);
-        if (!target) {
-            WinInetOutcome refused;
-            refused.failure = NetFailure::refused;
-            publish(shared, std::move(refused));
-            return std::nullopt;
-        }
-        Hop next{url_is_https(*target), url_host(*target), url_port(*target), url_path(*target), hop.verb, hop.body};
-        if (!redirect_keeps_method(status)) {
-            next.verb = "GET";
-            next.body = {};
-        }
-        return next;
-    }
-
-    WinInetOutcome outcome;
-    // Only what has arrived is read each time, so that a server sending a
-    // byte now and then cannot hold a read past the deadline.
+// Reads what is left of the answer into `outcome`, in what has arrived each
+// time, so that a server sending a byte now and then cannot hold a read past
+// the deadline.
+void read_answer(HINTERNET request, const FetchRequest& fetch, Shared& shared, FetchOutcome& outcome) {
     std::string piece(read_piece, '\0');
     while (!is_abandoned(shared)) {
         DWORD available = 0;
@@ -171,66 +103,83 @@ std::optional<Hop> run_hop(const WinInetFetch& fetch, const Hop& hop, Shared& sh
         if (!InternetQueryDataAvailable(request, &available, 0, 0) ||
             (available > 0 &&
              !InternetReadFile(request, piece.data(), available < read_piece ? available : read_piece, &count))) {
-            const DWORD error = GetLastError();
-            outcome.failure = failure_from(error, waiting, fetch.timeouts);
-            break;
+            outcome.failure = failure_from(GetLastError(), waiting, fetch.timeouts);
+            return;
         }
         if (count == 0) {
-            outcome.completed = true;
             outcome.failure = NetFailure::none;
-            break;
+            return;
         }
         const std::size_t room = fetch.answer_limit + 1 - outcome.body.size();
         outcome.body.append(piece.data(), count < room ? count : room);
         if (count >= room) {  // beyond the bound: nothing more is read
             outcome.failure = NetFailure::refused;
-            break;
+            return;
         }
     }
+}
+
+void run_fetch(const FetchRequest& fetch, Shared& shared) {
+    InternetHandle internet(
+        InternetOpenA(fetch.user_agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    if (!internet) return publish(shared, FetchOutcome{});
+    apply_timeouts(internet.get(), fetch.timeouts);
+
+    InternetHandle connection(InternetConnectA(internet.get(), fetch.host.c_str(),
+                                               static_cast<INTERNET_PORT>(fetch.port), nullptr, nullptr,
+                                               INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return publish(shared, FetchOutcome{});
+    apply_timeouts(connection.get(), fetch.timeouts);
+
+    InternetHandle handle(HttpOpenRequestA(connection.get(), fetch.verb.c_str(), fetch.path.c_str(),
+                                           fetch.version.c_str(), nullptr, nullptr,
+                                           wininet_request_flags(fetch.https), 0));
+    if (!handle) return publish(shared, FetchOutcome{});
+    const HINTERNET request = handle.get();
+    apply_timeouts(request, fetch.timeouts);
+
+    const std::string headers = header_block(fetch);
+    const bool post = fetch.verb == "POST" && fetch.body;
+    const Clock::time_point sending = Clock::now();
+    const BOOL sent = HttpSendRequestA(request, headers.data(), static_cast<DWORD>(headers.size()),
+                                       post ? const_cast<char*>(fetch.body->data()) : nullptr,
+                                       post ? static_cast<DWORD>(fetch.body->size()) : 0);
+    FetchOutcome outcome;
+    if (!sent) {
+        outcome.failure = failure_from(GetLastError(), sending, fetch.timeouts);
+        return publish(shared, std::move(outcome));
+    }
+    outcome.status = query_status(request);
+    read_answer(request, fetch, shared, outcome);
     outcome.raw_headers = query_text(request, HTTP_QUERY_RAW_HEADERS_CRLF, largest_header_block).value_or("");
     // Handed out before the handles close: WinInet may go on reading what
     // is left of the answer while it closes them.
     publish(shared, std::move(outcome));
-    return std::nullopt;
-}
-
-void run_fetch(const WinInetFetch& fetch, Shared& shared) {
-    std::optional<Hop> hop = Hop{fetch.https, fetch.host, fetch.port, fetch.path, fetch.verb, fetch.body};
-    for (int hops = 0; hop && !is_abandoned(shared); ++hops) {
-        hop = run_hop(fetch, *hop, shared, hops < most_redirects);
-    }
-    publish(shared, WinInetOutcome{});  // nothing arrived, unless an answer was handed out already
-}
-
-bool request_is_clean(const WinInetFetch& fetch) {
-    return fits_on_one_line(fetch.host) && fits_on_one_line(fetch.path) && fits_on_one_line(fetch.verb) &&
-           fits_on_one_line(fetch.user_agent) && header_block_is_clean(fetch.headers);
 }
 
 }  // namespace
 
-WinInetOutcome wininet_fetch(WinInetFetch fetch) {
-    WinInetOutcome refused;
-    refused.refused = true;
-    if (fetch.port < 0 || fetch.port > 65535 || !request_is_clean(fetch)) return refused;
-
+FetchOutcome platform_fetch(const FetchRequest& fetch) {
     auto shared = std::make_shared<Shared>();
-    const int deadline_ms = fetch.timeouts.deadline_ms;
     try {
-        std::thread([fetch = std::move(fetch), shared] { run_fetch(fetch, *shared); }).detach();
+        // The thread gets a copy of the request; the body is shared, not copied.
+        std::thread([fetch, shared] { run_fetch(fetch, *shared); }).detach();
     } catch (...) {
-        return refused;  // no thread to be had: nothing was sent
+        return FetchOutcome{};  // no thread to be had: nothing was sent
     }
 
     std::unique_lock<std::mutex> lock(shared->mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(fetch.timeouts.deadline_ms);
     if (!shared->finished_signal.wait_until(lock, deadline, [&] { return shared->finished; })) {
         shared->abandoned = true;  // the thread stops at its next read and closes its handles
-        WinInetOutcome late;
+        FetchOutcome late;
         late.failure = NetFailure::timed_out;
         return late;
     }
-    return std::move(shared->outcome);
+    FetchOutcome outcome = std::move(shared->outcome);
+    // A part of an answer given up at the deadline is not handed out.
+    if (outcome.failure == NetFailure::timed_out) outcome.body.clear();
+    return outcome;
 }
 
 }  // namespace vorbel

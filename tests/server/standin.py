@@ -4,12 +4,15 @@
 One process answers plain HTTP and HTTPS at the same time on loopback ports
 chosen by the system, plus two HTTPS ports that clients must refuse: one
 whose certificate comes from an authority nobody trusts, one whose
-certificate names another host. Standard library only.
+certificate names another host; and a second trusted HTTPS port, a place a
+redirect can point at to see whether anything arrives there. Standard
+library only.
 
     standin.py --port-file DIR/ports.json --log DIR/requests.jsonl --cert-dir CERTS
 
 Once every port listens, the ports are written (atomically) to the port file:
-    {"http": N, "https": M, "https_untrusted": K, "https_wrong_name": W, "pid": P}
+    {"http": N, "https": M, "https_untrusted": K, "https_wrong_name": W,
+     "https_second": S, "pid": P}
 The certificate folder is made by certs.py (server.*, untrusted-server.*,
 wrong-name-server.*). SIGTERM or SIGINT stops the
 server cleanly and removes the port file.
@@ -69,6 +72,9 @@ Control (never logged):
       fail         list (or comma-separated text) of services answering
                    with an error: "token", "ocr", "translate", "update",
                    "counter"; "drop-<service>" closes the connection instead
+      redirect     {service: {"to": URL, "code": N}} (or {service: URL}, code
+                   302): the service answers N with Location URL instead
+                   of its own answer; the request is logged as usual
       delay        {service: seconds} before answering; a delayed answer
                    closes its connection, and once the client has closed its
                    end (it has read the whole answer, or given up) the log
@@ -378,6 +384,11 @@ class Handler(BaseHTTPRequestHandler):
 
         config = state.snapshot()
         service, answer = self.route(path, url.query, query, body, config, entry)
+        redirect = (config.get("redirect") or {}).get(service)
+        if redirect:
+            if isinstance(redirect, str):
+                redirect = {"to": redirect}
+            answer = (int(redirect.get("code", 302)), "moved", "text/plain", [("Location", redirect["to"])])
         entry["service"] = service
         state.log(entry)
 
@@ -672,6 +683,7 @@ def main():
         "https": Server(state, "https", tls_context(args.cert_dir, "server")),
         "https_untrusted": Server(state, "https", tls_context(args.cert_dir, "untrusted-server")),
         "https_wrong_name": Server(state, "https", tls_context(args.cert_dir, "wrong-name-server")),
+        "https_second": Server(state, "https", tls_context(args.cert_dir, "server")),
     }
     threads = [threading.Thread(target=s.serve_forever, daemon=True) for s in servers.values()]
     for t in threads:

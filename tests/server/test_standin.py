@@ -6,6 +6,7 @@ and request log work. Runs against the server of the "standin" fixture
 
 import base64
 import hashlib
+import http.client
 import json
 import os
 import ssl
@@ -229,6 +230,37 @@ class StandinTest(unittest.TestCase):
         self.call("GET", "/_control/reset")
         _, body, _ = self.token(GENERAL)
         self.assertEqual(between(body.decode(), '"access_token":"', '"'), "24.tok-general")
+
+    def test_a_service_can_be_made_to_redirect(self):
+        second = self.ports["https_second"]
+        target = "https://localhost:%d/elsewhere" % second
+        self.call("POST", "/_control/config", json.dumps(
+            {"redirect": {"token": {"to": target, "code": 307}, "translate": target}}).encode())
+        cases = [
+            ("POST", "/oauth/2.0/token?grant_type=client_credentials&client_id=%s&client_secret=%s" % GENERAL,
+             307, "token"),
+            ("GET", "/api/trans/vip/translate?q=a", 302, "translate"),
+        ]
+        for method, path, code, service in cases:
+            connection = http.client.HTTPSConnection("localhost", self.ports["https"], context=self.tls, timeout=10)
+            connection.request(method, path, body=b"" if method == "POST" else None)
+            answer = connection.getresponse()
+            self.assertEqual((answer.status, answer.getheader("Location")), (code, target), service)
+            connection.close()
+            self.assertEqual(self.log()[-1]["service"], service)
+        # The second port is a trusted one of its own.
+        status, body, _ = self.call_port("GET", "/status/200", second)
+        self.assertEqual((status, body), (200, b"status 200 body"))
+        self.assertEqual(self.log()[-1]["port"], second)
+
+    @classmethod
+    def call_port(cls, method, path, port):
+        connection = http.client.HTTPSConnection("localhost", port, context=cls.tls, timeout=10)
+        connection.request(method, path)
+        answer = connection.getresponse()
+        result = answer.status, answer.read(), dict(answer.getheaders())
+        connection.close()
+        return result
 
     def test_counter_and_log(self):
         for _ in range(2):

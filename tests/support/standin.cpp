@@ -30,7 +30,9 @@ std::optional<StandinPorts> standin_ports() {
     ports.https = port_named(content.str(), "https");
     ports.https_untrusted = port_named(content.str(), "https_untrusted");
     ports.https_wrong_name = port_named(content.str(), "https_wrong_name");
-    if (ports.http == 0 || ports.https == 0 || ports.https_untrusted == 0 || ports.https_wrong_name == 0) {
+    ports.https_second = port_named(content.str(), "https_second");
+    if (ports.http == 0 || ports.https == 0 || ports.https_untrusted == 0 || ports.https_wrong_name == 0 ||
+        ports.https_second == 0) {
         return std::nullopt;
     }
     return ports;

@@ -14,6 +14,7 @@ struct StandinPorts {
     int https = 0;            // certificate from the test authority the system trusts
     int https_untrusted = 0;  // certificate from an authority nobody trusts
     int https_wrong_name = 0; // trusted authority, but issued for another name than localhost
+    int https_second = 0;     // trusted, like https: somewhere a redirect can lead
 };
 
 // The server's ports, or nothing when VORBEL_STANDIN_DIR is not set or its

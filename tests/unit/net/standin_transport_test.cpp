@@ -14,63 +14,10 @@
 #include "net/url_parts.h"
 #include "net/web_request.h"
 #include "tests/support/standin.h"
+#include "tests/unit/net/echoed_request.h"
 
 namespace vorbel {
 namespace {
-
-struct EchoedRequest {
-    std::string request_line;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-
-    // Every value sent under `name` (letter case ignored).
-    std::vector<std::string> values(const std::string& name) const {
-        std::vector<std::string> found;
-        auto lower = [](std::string s) {
-            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-            return s;
-        };
-        for (const auto& [key, value] : headers) {
-            if (lower(key) == lower(name)) found.push_back(value);
-        }
-        return found;
-    }
-};
-
-// The stand-in's /echo answer: request line, header lines, empty line, body.
-EchoedRequest parse_echo(const std::string& answer) {
-    EchoedRequest echoed;
-    const std::size_t head_end = answer.find("\r\n\r\n");
-    if (head_end == std::string::npos) return echoed;
-    echoed.body = answer.substr(head_end + 4);
-    std::size_t at = 0;
-    bool first = true;
-    while (at < head_end) {
-        std::size_t end = answer.find("\r\n", at);
-        if (end == std::string::npos || end > head_end) end = head_end;
-        const std::string line = answer.substr(at, end - at);
-        at = end + 2;
-        if (first) {
-            echoed.request_line = line;
-            first = false;
-            continue;
-        }
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(' '));
-        echoed.headers.emplace_back(line.substr(0, colon), value);
-    }
-    return echoed;
-}
-
-// Reads everything an exchange delivers, in the transport's own pieces.
-std::string read_all(HttpExchange& exchange) {
-    std::string all;
-    char piece[1024];
-    while (const std::size_t count = exchange.read(piece, sizeof piece)) all.append(piece, count);
-    return all;
-}
 
 class StandinTransport : public ::testing::Test {
 protected:
@@ -132,7 +79,7 @@ TEST_F(StandinTransport, RequestGoesOutAsBuilt) {
         const int port = url_is_https(c.url) ? ports.https : ports.http;
         EXPECT_EQ(got.values("Host"), std::vector<std::string>{"localhost:" + std::to_string(port)});
         EXPECT_EQ(got.values("User-Agent"), std::vector<std::string>{request_user_agent});
-        EXPECT_EQ(got.values("Referer"), std::vector<std::string>{c.url});
+        EXPECT_EQ(got.values("Referer"), std::vector<std::string>{c.url.substr(0, c.url.find('?'))});
         EXPECT_EQ(got.values("Accept"), std::vector<std::string>{"*/*"});
         EXPECT_EQ(got.values("Accept-Language"), std::vector<std::string>{"zh-cn"});
         EXPECT_EQ(got.values("Content-Type"), std::vector<std::string>{"application/x-www-form-urlencoded"});
@@ -152,6 +99,7 @@ TEST_F(StandinTransport, AnswersThroughWebRequest) {
         std::string url;
         int method;
         std::string want;
+        Redirects redirects = Redirects::refuse;
     };
     std::string big;
     for (int i = 0; i < 100000; ++i) big += static_cast<char>('a' + i % 26);
@@ -172,9 +120,10 @@ TEST_F(StandinTransport, AnswersThroughWebRequest) {
          "first piece, second piece, last piece"},
         {"long answer assembled whole", http_url("/big?size=100000"), method_get, big},
         {"redirect followed, POST becomes GET", https_url("/redirect?to=/status/201"), method_post,
-         "status 201 body"},
+         "status 201 body", Redirects::follow},
         {"redirect from http to https followed", http_url("/redirect?to=" + https_url("/status/202")), method_get,
-         "status 202 body"},
+         "status 202 body", Redirects::follow},
+        {"redirect not followed unless asked", https_url("/redirect?to=/status/201"), method_post, ""},
         {"untrusted certificate refused", "https://localhost:" + std::to_string(ports.https_untrusted) + "/status/200",
          method_get, ""},
         {"certificate for another name refused",
@@ -183,14 +132,15 @@ TEST_F(StandinTransport, AnswersThroughWebRequest) {
     };
     auto transport = make_platform_transport(patient);
     for (const Case& c : cases) {
-        const std::string got = web_request(*transport, c.url, c.method);
+        const std::string got = web_request(*transport, c.url, c.method, {}, default_answer_limit, c.redirects);
         EXPECT_EQ(got, c.want) << c.name << "\n  url:  " << c.url;
     }
 }
 
 TEST_F(StandinTransport, RawHeadersAreTheFinalAnswers) {
     auto transport = make_platform_transport(patient);
-    auto exchange = transport->send(build_request(https_url("/redirect?to=/utf8-body"), method_get, ""));
+    auto exchange = transport->send(
+        build_request(https_url("/redirect?to=/utf8-body"), method_get, "", default_answer_limit, Redirects::follow));
     ASSERT_TRUE(exchange);
     read_all(*exchange);
     const std::string headers = exchange->raw_headers(raw_header_limit);
@@ -346,8 +296,12 @@ TEST_F(StandinTransport, RedirectFromHttpsToHttpIsRefused) {
     auto transport = make_platform_transport(patient);
     auto reader = make_platform_page_reader(patient);
     for (const std::string& url : cases) {
-        EXPECT_EQ(web_request(*transport, url, method_post, "image=secret"), "") << url;
-        EXPECT_EQ(web_request(*transport, url, method_get), "") << url;
+        for (const int method : {method_post, method_get}) {
+            const WebAnswer answer =
+                web_exchange(*transport, url, method, "image=secret", default_answer_limit, Redirects::follow);
+            EXPECT_EQ(answer.body, "") << url;
+            EXPECT_EQ(static_cast<int>(answer.failure), static_cast<int>(NetFailure::refused)) << url;
+        }
         EXPECT_EQ(reader->read_page(url), "") << "page reader, " << url;
     }
     const std::string log = standin_request_log();
@@ -355,7 +309,8 @@ TEST_F(StandinTransport, RedirectFromHttpsToHttpIsRefused) {
     EXPECT_EQ(log.find("\"path\": \"" + leak), std::string::npos) << "something reached the plain-http port";
 
     // Redirects that stay on https, or go up from http, are still followed.
-    EXPECT_EQ(web_request(*transport, https_url("/redirect?code=307&to=/status/201"), method_post, "b"),
+    EXPECT_EQ(web_request(*transport, https_url("/redirect?code=307&to=/status/201"), method_post, "b",
+                          default_answer_limit, Redirects::follow),
               "status 201 body");
     EXPECT_EQ(reader->read_page(http_url("/redirect?to=" + https_url("/status/202"))), "status 202 body");
 }

@@ -18,12 +18,34 @@ const std::string hello_cp936 = "\xC4\xE3\xBA\xC3";  // 你好
 const std::string plain_headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
 TEST(RequestHeaderBlock, FourLinesRefererFirstNoTrailingBreak) {
-    const std::string url = "https://Host.Example:8443/Path?Q=1&r=%41";
+    const std::string url = "https://Host.Example:8443/Path";
     EXPECT_EQ(request_header_block(url),
-              "Referer: https://Host.Example:8443/Path?Q=1&r=%41\r\n"
+              "Referer: https://Host.Example:8443/Path\r\n"
               "Accept: */*\r\n"
               "Accept-Language: zh-cn\r\n"
               "Content-Type: application/x-www-form-urlencoded");
+}
+
+// The query of a service request holds its credentials (client_secret, the
+// access token, the translation signature): it never goes into the Referer.
+TEST(RequestHeaderBlock, RefererNeverCarriesTheQuery) {
+    struct Case {
+        std::string url;
+        std::string referer;
+    };
+    const Case cases[] = {
+        {"https://aip.example.com/oauth/2.0/token?grant_type=client_credentials&client_id=K&client_secret=S",
+         "https://aip.example.com/oauth/2.0/token"},
+        {"https://aip.example.com/rest/2.0/ocr/v1/general_basic?access_token=24.t",
+         "https://aip.example.com/rest/2.0/ocr/v1/general_basic"},
+        {"http://Count.Example.net/?", "http://Count.Example.net/"},
+        {"http://h/page#part?x", "http://h/page"},
+        {"http://h/", "http://h/"},
+    };
+    for (const Case& c : cases) {
+        const std::string block = request_header_block(c.url);
+        EXPECT_EQ(block.substr(0, block.find("\r\n")), "Referer: " + c.referer) << c.url;
+    }
 }
 
 // The recognition body runs to tens of megabytes: a POST's body must reach
@@ -46,22 +68,22 @@ TEST(WebRequest, HandsTheTransportTheWholeRequest) {
     const Case cases[] = {
         {"https://AIP.example.com:8443/rest/2.0/ocr/v1/General_Basic?access_token=T", method_post, "image=%51%6B",
          {request_user_agent, "aip.example.com", 8443, "POST", "/rest/2.0/ocr/v1/General_Basic?access_token=T",
-          flag_reload | flag_no_cache_write | flag_no_cookies | flag_secure,
+          true, "HTTP/1.1", Redirects::refuse,
           request_header_block("https://AIP.example.com:8443/rest/2.0/ocr/v1/General_Basic?access_token=T"),
           "image=%51%6B"}},
         // A POST with an empty body still goes out as a POST with the same block.
         {"https://aip.example.com/oauth/2.0/token?grant_type=client_credentials", method_post, "",
          {request_user_agent, "aip.example.com", 443, "POST", "/oauth/2.0/token?grant_type=client_credentials",
-          flag_reload | flag_no_cache_write | flag_no_cookies | flag_secure,
+          true, "HTTP/1.1", Redirects::refuse,
           request_header_block("https://aip.example.com/oauth/2.0/token?grant_type=client_credentials"), ""}},
         // A GET never carries a body, whatever the caller passes.
         {"http://count.example.net", method_get, "ignored",
          {request_user_agent, "count.example.net", 80, "GET", "/",
-          flag_reload | flag_no_cache_write | flag_no_cookies | flag_ignore_redirect_to_https,
+          false, "HTTP/1.1", Redirects::refuse,
           request_header_block("http://count.example.net"), ""}},
         // Any method other than 1 is a GET.
         {"http://h/x", 7, "b",
-         {request_user_agent, "h", 80, "GET", "/x", flag_reload | flag_no_cache_write | flag_no_cookies | flag_ignore_redirect_to_https,
+         {request_user_agent, "h", 80, "GET", "/x", false, "HTTP/1.1", Redirects::refuse,
           request_header_block("http://h/x"), ""}},
     };
     for (const Case& c : cases) {
@@ -76,7 +98,9 @@ TEST(WebRequest, HandsTheTransportTheWholeRequest) {
         EXPECT_EQ(got.port, c.want.port);
         EXPECT_EQ(got.verb, c.want.verb);
         EXPECT_EQ(got.path, c.want.path);
-        EXPECT_EQ(got.flags, c.want.flags);
+        EXPECT_EQ(got.https, c.want.https);
+        EXPECT_EQ(got.version, c.want.version);
+        EXPECT_EQ(got.redirects, c.want.redirects);
         EXPECT_EQ(got.headers, c.want.headers);
         EXPECT_EQ(got.body, c.want.body);
     }

@@ -88,7 +88,7 @@ TEST(FetchOcrToken, PostsAnEmptyBodyToEachAccountsTokenAddress) {
         EXPECT_EQ(requests[0].verb, "POST");
         EXPECT_EQ(requests[0].host, endpoints.ocr_host);
         EXPECT_EQ(requests[0].port, 443);
-        EXPECT_NE(requests[0].flags & flag_secure, 0u) << "the token request goes over TLS";
+        EXPECT_TRUE(requests[0].https) << "the token request goes over TLS";
         EXPECT_EQ(requests[0].path, c.want_path);
         EXPECT_EQ(requests[0].body, "");
     }
@@ -279,7 +279,7 @@ TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
         ASSERT_NE(recognition, nullptr) << c.name;
         EXPECT_EQ(recognition->verb, "POST") << c.name;
         EXPECT_EQ(recognition->host, endpoints.ocr_host) << c.name;
-        EXPECT_NE(recognition->flags & flag_secure, 0u) << c.name;
+        EXPECT_TRUE(recognition->https) << c.name;
         EXPECT_EQ(recognition->path, c.want_path) << c.name;
         EXPECT_EQ(recognition->body, c.want_body) << c.name;
     }
@@ -353,6 +353,9 @@ TEST(RecognitionAnswer, WithoutLinesShowsWhyAndTranslatesNothing) {
     const Text image_size = "\xCD\xBC\xC6\xAC\xB9\xFD\xB4\xF3\xBB\xF2\xB9\xFD\xD0\xA1\xA1\xA3";  // 图片过大或过小。
     const Text nothing = "\xCE\xB4\xCA\xB6\xB1\xF0\xB5\xBD\xCE\xC4\xD7\xD6\xA1\xA3";  // 未识别到文字。
     const Text service_error = "\xB7\xFE\xCE\xF1\xB7\xB5\xBB\xD8\xB4\xED\xCE\xF3 ";  // 服务返回错误
+    const Text redirected =
+        "\xB7\xFE\xCE\xF1\xC6\xF7\xB0\xD1\xC7\xEB\xC7\xF3\xD7\xAA\xB5\xBD\xC1\xCB\xB1\xF0\xB5\xC4\xB5\xD8\xD6\xB7\xA3\xAC"
+        "\xD2\xD1\xBE\xDC\xBE\xF8\xA1\xA3";  // 服务器把请求转到了别的地址，已拒绝。
     struct Case {
         const char* name;
         FakeAnswer answer;
@@ -361,6 +364,9 @@ TEST(RecognitionAnswer, WithoutLinesShowsWhyAndTranslatesNothing) {
     const Case cases[] = {
         {"no connection", {"", "", NetFailure::no_connection}, recognition_failed + no_connection},
         {"time-out", {"", "", NetFailure::timed_out}, recognition_failed + timed_out},
+        // The access token would go along: a service request follows no redirect.
+        {"redirect elsewhere", {"moved", "HTTP/1.1 307 Temporary Redirect\r\nLocation: https://elsewhere.example/r\r\n\r\n"},
+         recognition_failed + redirected},
         {"empty answer", {""}, recognition_failed + unexpected},
         {"not JSON", {"<html>Bad Gateway</html>"}, recognition_failed + unexpected},
         {"words outside the list", {"{\"words\":\"no list\"}"}, recognition_failed + unexpected},

@@ -42,7 +42,7 @@ TEST(TranslatePanelText, SignsAndSendsThePanelTextOverHttps) {
     EXPECT_EQ(request.verb, "GET");
     EXPECT_EQ(request.host, endpoints.translate_host);
     EXPECT_EQ(request.port, 443);
-    EXPECT_NE(request.flags & flag_secure, 0u);
+    EXPECT_TRUE(request.https);
     // Salt 1000010000 from the lowest draws; the signature is the MD5 of
     // "73950264118830472" "Hello\r\n" "1000010000" "Jd7QmX2kRw9TzV4nLp8S".
     EXPECT_EQ(request.path,
@@ -109,6 +109,9 @@ const Text no_connection =
 const Text timed_out =
     "\xB7\xFE\xCE\xF1\xC6\xF7\xCF\xEC\xD3\xA6\xB3\xAC\xCA\xB1\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF3\xD4\xD9\xCA\xD4"
     "\xA1\xA3";  // 服务器响应超时，请稍后再试。
+const Text redirected =
+    "\xB7\xFE\xCE\xF1\xC6\xF7\xB0\xD1\xC7\xEB\xC7\xF3\xD7\xAA\xB5\xBD\xC1\xCB\xB1\xF0\xB5\xC4\xB5\xD8\xD6\xB7\xA3\xAC"
+    "\xD2\xD1\xBE\xDC\xBE\xF8\xA1\xA3";  // 服务器把请求转到了别的地址，已拒绝。
 
 TEST(TranslatePanelText, AppendsTheFirstTranslationOrWhyThereIsNone) {
     struct Case {
@@ -133,6 +136,9 @@ TEST(TranslatePanelText, AppendsTheFirstTranslationOrWhyThereIsNone) {
         {"empty answer", {""}, translation_failed + unexpected_answer},
         {"no connection", {"", "", NetFailure::no_connection}, translation_failed + no_connection},
         {"time-out", {"", "", NetFailure::timed_out}, translation_failed + timed_out},
+        // The signed query would go along: a service request follows no redirect.
+        {"redirect elsewhere", {"moved", "HTTP/1.1 302 Found\r\nLocation: /api/trans/vip/translate2\r\n\r\n"},
+         translation_failed + redirected},
     };
     const Endpoints endpoints = Endpoints::defaults();
     for (const Case& c : cases) {

@@ -30,32 +30,12 @@ TEST(CurlAddress, KeepsThePathAndEscapesOnlyWhatCurlWouldRefuseOrCut) {
         {false, "h", 80, "/a/../b", "http://h:80/a/../b"},
     };
     for (const Case& c : cases) {
-        CurlFetch fetch;
+        FetchRequest fetch;
         fetch.https = c.https;
         fetch.host = c.host;
         fetch.port = c.port;
         fetch.path = c.path;
         EXPECT_EQ(curl_address(fetch), c.want) << "path: \"" << c.path << "\"";
-    }
-}
-
-TEST(CurlFetch, RefusesWhatCannotBeAddressedWithoutSendingIt) {
-    struct Case {
-        std::string host;
-        int port;
-    };
-    const Case cases[] = {
-        {"user@localhost", 80}, {"local host", 80}, {"", 80}, {"localhost/x", 80},
-        {"localhost", 65536}, {"localhost", -1},
-    };
-    for (const Case& c : cases) {
-        CurlFetch fetch;
-        fetch.host = c.host;
-        fetch.port = c.port;
-        fetch.path = "/";
-        const CurlOutcome outcome = curl_fetch(fetch);
-        EXPECT_TRUE(outcome.refused) << "host \"" << c.host << "\" port " << c.port;
-        EXPECT_FALSE(outcome.completed) << "host \"" << c.host << "\" port " << c.port;
     }
 }
 
