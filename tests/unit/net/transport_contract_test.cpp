@@ -341,6 +341,14 @@ TYPED_TEST_P(TransportContract, DangerousRedirectIsRefused) {
         EXPECT_EQ(static_cast<int>(answer.failure), static_cast<int>(NetFailure::refused)) << target;
         EXPECT_EQ(answer.body, "") << target;
     }
+    // Up from http to https, then down again: once a request has reached
+    // https, each later hop is held to it, not only the first.
+    const std::string up_and_down = this->site.url(
+        Port::plain, "/redirect?to=" + this->site.url(Port::secure, "/redirect%3Fto%3D" + plain));
+    const WebAnswer answer = exchange(this->site.transport(), up_and_down, method_get, "", Redirects::follow);
+    EXPECT_EQ(static_cast<int>(answer.failure), static_cast<int>(NetFailure::refused)) << up_and_down;
+    EXPECT_EQ(this->site.arrivals(Port::secure, "/redirect?to=http:"), 1) << "the way up was followed";
+
     EXPECT_EQ(this->site.arrivals(Port::plain, "/echo?refused-hop"), 0);
     EXPECT_EQ(this->site.arrivals(Port::second, "/echo?refused-hop"), 0);
 }
