@@ -4,7 +4,12 @@
 // memcpy of the body, timed by the program itself. It needs no benchmark
 // library, so the Windows build has it too and runs it under Wine:
 //
-//   body_road_timer [rounds]     prints the median of each measurement, in ms
+//   body_road_timer [rounds [fixtures]]   prints the median of each measurement, in ms
+//
+// Two roads: the BMP body of a noise picture (the encoders' cost, against a
+// memcpy), and the request the program really sends for a full screen, a
+// PNG of a screen full of text made from the screen-text fixtures (against
+// zlib's compress2 at level 1 of the same pixel rows).
 //
 // The measurements take turns within each round, so a busy machine slows
 // them alike and their ratio holds better than their times.
@@ -13,13 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <zlib.h>
+
 #include "capture/crop_bitmap.h"
 #include "net/web_request.h"
 #include "services/ocr_client.h"
+#include "services/upload_image.h"
+#include "tests/support/screen_page.h"
 #include "text/encoders.h"
 #include "ui/bmp_file.h"
 #include "ui/bmp_pixels.h"
@@ -73,7 +83,21 @@ int main(int argc, char** argv) {
     const std::string whole_image = vorbel::crop_picture(picture, 0, 0, screen_width, screen_height);
     std::string kept_body;
     kept_body.reserve(body_size);
-    std::vector<double> copy_times, fresh_copy_times, road_times, kept_body_times;
+    const std::string page = vorbel::test::screen_page_bmp(argc > 2 ? argv[2] : VORBEL_SOURCE_DIR "/tests/data/screen_text");
+    if (page.empty()) {
+        std::fprintf(stderr, "the screen-text fixtures are missing\n");
+        return 1;
+    }
+    std::string page_pixels(std::size_t{screen_width} * screen_height * 4, '\0');
+    vorbel::bmp24_to_pixels(page, reinterpret_cast<unsigned char*>(page_pixels.data()));
+    vorbel::CanvasPictureView page_picture;
+    page_picture.headers = std::string_view(page).substr(0, vorbel::bmp::headers_size);
+    page_picture.pixels = {reinterpret_cast<const unsigned char*>(page_pixels.data()), screen_width, screen_height};
+    const std::string_view page_rows = std::string_view(page).substr(vorbel::bmp::headers_size);
+    std::vector<Bytef> compressed(compressBound(static_cast<uLong>(page_rows.size())));
+    std::size_t png_size = 0, compressed_size = 0;
+
+    std::vector<double> copy_times, fresh_copy_times, road_times, kept_body_times, png_road_times, compress_times;
     std::size_t checksum = 0;
     for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
@@ -106,6 +130,30 @@ int main(int argc, char** argv) {
         vorbel::append_url_encoded_base64(whole_image, kept_body);
         kept_body_times.push_back(elapsed_ms(start));
         checksum += static_cast<unsigned char>(kept_body[round % body_size]);
+
+        start = std::chrono::steady_clock::now();
+        {
+            uLongf size = static_cast<uLongf>(compressed.size());
+            compress2(compressed.data(), &size, reinterpret_cast<const Bytef*>(page_rows.data()),
+                      static_cast<uLong>(page_rows.size()), 1);
+            compressed_size = size;
+        }
+        compress_times.push_back(elapsed_ms(start));
+
+        start = std::chrono::steady_clock::now();
+        {
+            const std::string image = vorbel::crop_picture(page_picture, 0, 0, screen_width, screen_height);
+            const std::optional<vorbel::Bytes> png = vorbel::upload_replacement(image, vorbel::encode_png);
+            if (!png || png->compare(1, 3, "PNG") != 0) {
+                std::fprintf(stderr, "the full screen did not go as a PNG\n");
+                return 1;
+            }
+            const vorbel::HttpRequest request =
+                vorbel::build_request(recognition_url, vorbel::method_post, vorbel::recognition_body(*png));
+            png_size = png->size();
+            checksum += static_cast<unsigned char>(request.body[round % request.body.size()]);
+        }
+        png_road_times.push_back(elapsed_ms(start));
     }
 
     const double copy = median(copy_times);
@@ -117,5 +165,11 @@ int main(int argc, char** argv) {
     std::printf("whole body road                 %8.2f ms   %.2fx the memcpy\n", road, road / copy);
     std::printf("body into a kept buffer         %8.2f ms   %.2fx the memcpy\n", kept_body_time,
                 kept_body_time / copy);
+    const double compress = median(compress_times);
+    const double png_road = median(png_road_times);
+    std::printf("screen of text, %zu bytes of rows:\n", page_rows.size());
+    std::printf("compress2 level 1 of the rows   %8.2f ms   (%zu bytes)\n", compress, compressed_size);
+    std::printf("whole PNG road                  %8.2f ms   %.2fx the compress2 (PNG of %zu bytes)\n", png_road,
+                png_road / compress, png_size);
     return 0;
 }

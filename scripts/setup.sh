@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpng-dev
-    g++-mingw-w64-x86-64-posix
+    libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpng-dev zlib1g-dev
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
     wine wine64 xvfb xserver-xephyr xauth xdotool x11-utils fonts-wqy-microhei
     python3 python3-tk openssl ca-certificates
     clang libclang-rt-14-dev

@@ -12,6 +12,23 @@ namespace {
 
 bool fits(std::size_t file_size) { return encoded_upload_size(file_size) <= upload_encoded_limit; }
 
+// The size of bmp_of(image), without making it.
+std::size_t bmp_file_size(const RgbImage& image) {
+    return bmp::headers_size + bmp::row_stride(static_cast<std::uint64_t>(image.width), 24) * image.height;
+}
+
+// 24 bits per pixel without compression: rows the PNG encoder reads as they are.
+bool is_plain_24_bit(const bmp::Layout& layout) {
+    return layout.bits_per_pixel == 24 && layout.compression == bmp::compression_none;
+}
+
+BgrRows stored_rows(const Bytes& bmp, const bmp::Layout& layout) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bmp.data()) + layout.pixel_offset;
+    const auto stride = static_cast<std::ptrdiff_t>(layout.row_stride);
+    if (!layout.bottom_up) return BgrRows{first, stride, layout.width, layout.height};
+    return BgrRows{first + (layout.height - 1) * stride, -stride, layout.width, layout.height};
+}
+
 // The largest size with the image's proportions whose longer side is at most
 // `max_side` and whose area is at most `factor` of the original's.
 RgbImage shrink(const RgbImage& image, double factor, int max_side) {
@@ -117,6 +134,10 @@ RgbImage scale_down(const RgbImage& image, int width, int height) {
     return scaled;
 }
 
+BgrRows rows_of(const RgbImage& image) {
+    return BgrRows{image.bgr.data(), static_cast<std::ptrdiff_t>(image.width) * 3, image.width, image.height};
+}
+
 std::optional<Bytes> upload_replacement(const Bytes& bmp, const PngEncoder& png) {
     bmp::Layout layout;
     if (!bmp::read_layout(bmp, layout)) return std::nullopt;
@@ -124,26 +145,42 @@ std::optional<Bytes> upload_replacement(const Bytes& bmp, const PngEncoder& png)
     const bool too_wide = layout.width > upload_max_side || layout.height > upload_max_side;
     if (!too_small && !too_wide && fits(bmp.size())) return std::nullopt;
 
+    PngEffort effort = PngEffort::fast;
+    if (!too_small && !too_wide && png && is_plain_24_bit(layout)) {
+        // The full-screen selection: a PNG of the BMP's own rows, without
+        // the pixels being copied first.
+        for (const PngEffort tried : {PngEffort::fast, PngEffort::smaller}) {
+            Bytes encoded = png(stored_rows(bmp, layout), tried);
+            if (encoded.empty()) break;
+            if (fits(encoded.size())) return encoded;
+            effort = PngEffort::smaller;
+        }
+    }
+
     RgbImage image = bmp_pixels(bmp);
     if (image.width <= 0 || image.height <= 0) return std::nullopt;
     if (too_small) image = pad_to(image, upload_min_side);
     if (too_wide) image = shrink(image, 1.0, upload_max_side);
 
-    Bytes file = bmp_of(image);
-    if (fits(file.size()) || !png) return file;
+    if (fits(bmp_file_size(image)) || !png) return bmp_of(image);
 
     // Each round scales the area by what the PNG must lose, with a tenth to
-    // spare, so a few rounds at most are needed.
+    // spare, so a few rounds at most are needed. A picture the fast PNG did
+    // not fit is made with the smaller effort from then on.
     for (int round = 0; round < 8; ++round) {
-        const Bytes encoded = png(image);
-        if (encoded.empty()) return file;
+        Bytes encoded = png(rows_of(image), effort);
+        if (encoded.empty()) return bmp_of(image);
         if (fits(encoded.size())) return encoded;
+        if (effort == PngEffort::fast) {
+            effort = PngEffort::smaller;
+            continue;
+        }
         const double factor = 0.9 * static_cast<double>(upload_encoded_limit) / encoded_upload_size(encoded.size());
         const RgbImage smaller = shrink(image, factor, upload_max_side);
         if (smaller.width == image.width && smaller.height == image.height) return encoded;
         image = smaller;
     }
-    return png(image);
+    return png(rows_of(image), effort);
 }
 
 }  // namespace vorbel

@@ -5,8 +5,9 @@
 // The BMP of the selection is sent as it is when it fits. A selection
 // narrower or lower than 15 pixels is first padded with its border colour;
 // one with a side over 4,096 pixels is scaled down. A BMP that is then still
-// too large goes as a PNG of the same pixels, and only a PNG that is still
-// too large is scaled down further.
+// too large goes as a PNG of the same pixels, made fast and, only when that
+// is too large, made smaller; only a PNG that is still too large is scaled
+// down further.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "services/png_file.h"
 #include "text/text_types.h"
 
 namespace vorbel {
@@ -31,8 +33,8 @@ struct RgbImage {
     std::vector<std::uint8_t> bgr;
 };
 
-// A PNG file of the pixels; empty when it cannot be made.
-using PngEncoder = std::function<Bytes(const RgbImage&)>;
+// A PNG file of the rows; empty when it cannot be made.
+using PngEncoder = std::function<Bytes(const BgrRows&, PngEffort)>;
 
 // The length of "image=" and the percent-encoded Base64 text of `n` bytes,
 // less the "image=": 3 characters per Base64 character.
@@ -41,11 +43,12 @@ std::size_t encoded_upload_size(std::size_t n);
 // What goes to the service instead of the BMP file image `bmp` (as the crop
 // makes it); nothing when the BMP itself goes, as it does when it is within
 // the limits, and also when it is not a readable BMP (an empty image too).
-// Without `png` a BMP that is too large goes padded or scaled as BMP.
+// Without `png` a BMP that is too large goes padded or scaled as BMP. A
+// 24-bit BMP within the sides is encoded from its own rows, not copied.
 std::optional<Bytes> upload_replacement(const Bytes& bmp, const PngEncoder& png);
 
-// The platform's PNG encoder (libpng or the Windows Imaging Component).
-Bytes encode_png(const RgbImage& image);
+// The rows of `image` as the PNG encoder reads them.
+BgrRows rows_of(const RgbImage& image);
 
 // Reading and writing the pixels of a BMP file image (any kind the BMP
 // module reads, written as 24 bits). Empty on a file it cannot read.

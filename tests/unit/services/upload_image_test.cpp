@@ -25,17 +25,27 @@ RgbImage numbered(int width, int height) {
     return image;
 }
 
-// A PNG encoder whose output is `bytes_per_pixel` bytes per pixel, behind a
-// marker; it keeps the last image it was given.
+// A PNG encoder whose output is `bytes_per_pixel` bytes per pixel at the
+// fast effort and `smaller_bytes_per_pixel` at the smaller one, behind a
+// marker; it keeps the last image and effort it was given.
 struct FakePng {
     double bytes_per_pixel = 0.25;
+    double smaller_bytes_per_pixel = -1;  // below 0: as the fast effort
     RgbImage last;
+    PngEffort last_effort = PngEffort::fast;
     int calls = 0;
     PngEncoder encoder() {
-        return [this](const RgbImage& image) {
-            last = image;
+        return [this](const BgrRows& rows, PngEffort effort) {
+            last = RgbImage{rows.width, rows.height, {}};
+            for (int y = 0; y < rows.height; ++y) {
+                const std::uint8_t* row = rows.top + y * rows.stride;
+                last.bgr.insert(last.bgr.end(), row, row + rows.width * 3);
+            }
+            last_effort = effort;
             ++calls;
-            const auto size = static_cast<std::size_t>(bytes_per_pixel * image.width * image.height);
+            const double per_pixel =
+                effort == PngEffort::smaller && smaller_bytes_per_pixel >= 0 ? smaller_bytes_per_pixel : bytes_per_pixel;
+            const auto size = static_cast<std::size_t>(per_pixel * rows.width * rows.height);
             return Bytes("\x89PNG") + Bytes(size, 'p');
         };
     }
@@ -46,25 +56,31 @@ TEST(UploadImage, BmpWhenItFitsElsePngScaledOnlyWhenStillTooLargePaddedWhenTooSm
     struct Case {
         const char* name;
         int width, height;
-        double png_bytes_per_pixel;
+        double png_bytes_per_pixel, smaller_png_bytes_per_pixel;
         Sent sent;
         int want_width, want_height;  // of what is sent
+        int want_calls;
+        PngEffort want_effort;
     };
+    constexpr PngEffort fast = PngEffort::fast;
+    constexpr PngEffort smaller = PngEffort::smaller;
     const Case cases[] = {
-        {"a typical selection", 200, 150, 0.25, Sent::bmp_as_it_is, 200, 150},
-        {"largest BMP that fits", 600, 582, 0.25, Sent::bmp_as_it_is, 600, 582},
-        {"one row more: PNG", 600, 583, 0.25, Sent::png, 600, 583},
-        {"full screen: PNG of the same pixels", 1920, 1080, 0.25, Sent::png, 1920, 1080},
-        {"PNG still too large: scaled", 1920, 1080, 3.0, Sent::png, -1, -1},
-        {"narrow: padded to 15", 10, 40, 0.25, Sent::bmp, 15, 40},
-        {"tiny: padded both ways", 3, 2, 0.25, Sent::bmp, 15, 15},
-        {"exactly 15 stays", 15, 15, 0.25, Sent::bmp_as_it_is, 15, 15},
-        {"too wide: scaled to 4096", 5000, 20, 0.25, Sent::bmp, 4096, 16},
-        {"too wide and too low", 5000, 10, 0.25, Sent::bmp, 4096, 15},
+        {"a typical selection", 200, 150, 0.25, -1, Sent::bmp_as_it_is, 200, 150, 0, fast},
+        {"largest BMP that fits", 600, 582, 0.25, -1, Sent::bmp_as_it_is, 600, 582, 0, fast},
+        {"one row more: PNG", 600, 583, 0.25, -1, Sent::png, 600, 583, 1, fast},
+        {"full screen: fast PNG of the same pixels", 1920, 1080, 0.25, -1, Sent::png, 1920, 1080, 1, fast},
+        {"fast PNG too large: the smaller one, unscaled", 1920, 1080, 3.0, 0.4, Sent::png, 1920, 1080, 2, smaller},
+        {"both PNGs too large: scaled", 1920, 1080, 3.0, 3.0, Sent::png, -1, -1, -1, smaller},
+        {"narrow: padded to 15", 10, 40, 0.25, -1, Sent::bmp, 15, 40, 0, fast},
+        {"tiny: padded both ways", 3, 2, 0.25, -1, Sent::bmp, 15, 15, 0, fast},
+        {"exactly 15 stays", 15, 15, 0.25, -1, Sent::bmp_as_it_is, 15, 15, 0, fast},
+        {"too wide: scaled to 4096", 5000, 20, 0.25, -1, Sent::bmp, 4096, 16, 0, fast},
+        {"too wide and too low", 5000, 10, 0.25, -1, Sent::bmp, 4096, 15, 0, fast},
+        {"too wide and too large: PNG of the scaled pixels", 5000, 700, 0.25, -1, Sent::png, 4096, 573, 1, fast},
     };
     for (const Case& c : cases) {
         const Bytes bmp = bmp_of(numbered(c.width, c.height));
-        FakePng png{c.png_bytes_per_pixel, {}, 0};
+        FakePng png{c.png_bytes_per_pixel, c.smaller_png_bytes_per_pixel, {}, PngEffort::fast, 0};
         const std::optional<Bytes> sent = upload_replacement(bmp, png.encoder());
 
         const std::size_t sent_size = sent ? sent->size() : bmp.size();
@@ -82,11 +98,17 @@ TEST(UploadImage, BmpWhenItFitsElsePngScaledOnlyWhenStillTooLargePaddedWhenTooSm
             continue;
         }
         EXPECT_EQ(sent->substr(0, 4), "\x89PNG") << c.name;
-        if (c.want_width > 0) {
-            EXPECT_EQ(png.calls, 1) << c.name;
+        EXPECT_EQ(png.last_effort, c.want_effort) << c.name;
+        if (c.want_calls >= 0) {
+            EXPECT_EQ(png.calls, c.want_calls) << c.name;
+        }
+        if (c.want_width == c.width && c.want_height == c.height) {
             EXPECT_EQ(png.last.width, c.want_width) << c.name;
             EXPECT_EQ(png.last.height, c.want_height) << c.name;
             EXPECT_EQ(png.last.bgr, numbered(c.width, c.height).bgr) << c.name << ": the PNG holds the same pixels";
+        } else if (c.want_width > 0) {
+            EXPECT_EQ(png.last.width, c.want_width) << c.name;
+            EXPECT_EQ(png.last.height, c.want_height) << c.name;
         } else {
             EXPECT_LT(png.last.width, c.width) << c.name;
             // The proportions stay within a pixel's rounding.
@@ -139,9 +161,9 @@ TEST(UploadImage, BmpPixelsReadBackWhatWasWritten) {
     }
 }
 
-TEST(UploadImage, ThePlatformPngHoldsTheSamePixelsAndIsSmaller) {
+TEST(UploadImage, ThePngOfAFullScreenIsSmallerThanItsBmp) {
     const RgbImage image = numbered(1920, 1080);
-    const Bytes png = encode_png(image);
+    const Bytes png = encode_png(rows_of(image));
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
     EXPECT_LT(png.size(), bmp_of(image).size());
