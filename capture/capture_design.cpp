@@ -49,4 +49,20 @@ WindowDesign capture_window_design() {
     return design;
 }
 
+WindowDesign capture_window_design_covering(const ScreenRect& area) {
+    WindowDesign design = capture_window_design();
+    design.left = area.left;
+    design.top = area.top;
+    design.width = area.width;
+    design.height = area.height;
+    for (ControlDesign& c : design.controls) {
+        if (c.name != capture_names::canvas) continue;
+        c.left = 0;
+        c.top = 0;
+        c.width = area.width;
+        c.height = area.height;
+    }
+    return design;
+}
+
 }  // namespace vorbel

@@ -3,6 +3,7 @@
 
 #include "capture/texts.h"
 #include "text/text_types.h"
+#include "ui/screen_layout.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
@@ -19,5 +20,10 @@ inline constexpr int toolbar_height = 40;
 // Controls are listed bottom first: both group boxes lie above the canvas.
 WindowDesign capture_window_design();
 
+// The design as the window is made: already covering `area` with the canvas
+// filling it, where creation and activation would put them. The window is
+// then made at its final place and size, and showing it moves nothing, so
+// the full-screen window is never stretched (and repainted) step by step.
+WindowDesign capture_window_design_covering(const ScreenRect& area);
 
 }  // namespace vorbel

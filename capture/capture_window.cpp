@@ -161,7 +161,8 @@ void CaptureWindow::close() { toolkit_.destroy_window(self_); }
 WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services) {
     if (state.window && toolkit.window_exists(state.window->id())) return state.window->id();
     state.window = std::make_unique<CaptureWindow>(toolkit, state, services);
-    return toolkit.load_window(capture_window_design(), *state.window, false);
+    return toolkit.load_window(capture_window_design_covering(virtual_screen(toolkit.screen_layout())), *state.window,
+                               false);
 }
 
 }  // namespace vorbel

@@ -9,6 +9,8 @@
 namespace vorbel::toolkit_parts {
 
 inline constexpr wchar_t window_class_name[] = L"VorbelWindow";
+// Borderless windows: their controls cover them, so the system erases nothing.
+inline constexpr wchar_t bare_window_class_name[] = L"VorbelBareWindow";
 inline constexpr wchar_t group_class_name[] = L"VorbelGroup";
 inline constexpr wchar_t message_class_name[] = L"VorbelMessages";
 // 信息：

@@ -35,7 +35,8 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         const DWORD style = design.bordered ? (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN)
                                             : (WS_POPUP | WS_CLIPCHILDREN);
         const std::wstring title = to_wide(design.title);
-        HWND hwnd = CreateWindowExW(0, window_class_name, title.c_str(), style, scale_in(*window, design.left),
+        const wchar_t* window_class = design.bordered ? window_class_name : bare_window_class_name;
+        HWND hwnd = CreateWindowExW(0, window_class, title.c_str(), style, scale_in(*window, design.left),
                                     scale_in(*window, design.top), scale_in(*window, design.width),
                                     scale_in(*window, design.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
         if (!hwnd) return;

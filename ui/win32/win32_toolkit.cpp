@@ -49,6 +49,11 @@ void Win32Toolkit::register_classes() {
         wc.lpszClassName = window_class_name;
         RegisterClassExW(&wc);
 
+        wc.hbrBackground = nullptr;
+        wc.lpszClassName = bare_window_class_name;
+        RegisterClassExW(&wc);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+
         wc.lpfnWndProc = group_procedure;
         wc.hIcon = nullptr;
         wc.lpszClassName = group_class_name;
@@ -122,7 +127,10 @@ void Win32Toolkit::change_geometry(WindowId id, const std::string& control,
         RECT r{};
         GetWindowRect(hwnd, &r);
         if (!control.empty()) MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+        const RECT before = r;
         edit(r, *window);
+        // Nothing to move: no message, no repaint.
+        if (EqualRect(&r, &before)) return;
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     });
 }

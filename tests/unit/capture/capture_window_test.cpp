@@ -89,6 +89,15 @@ TEST(CaptureWindow, OpeningCoversEveryMonitor) {
         EXPECT_EQ((ScreenRect{canvas_control.left, canvas_control.top, canvas_control.width, canvas_control.height}),
                   (ScreenRect{0, 0, c.want.width, c.want.height}))
             << c.name;
+        // Made there already, canvas and all: showing it stretches nothing.
+        const WindowDesign& made = f.toolkit.window(id).design;
+        EXPECT_EQ((ScreenRect{made.left, made.top, made.width, made.height}), c.want) << c.name;
+        const auto made_canvas = std::find_if(made.controls.begin(), made.controls.end(),
+                                              [](const ControlDesign& d) { return d.name == canvas; });
+        ASSERT_NE(made_canvas, made.controls.end()) << c.name;
+        EXPECT_EQ((ScreenRect{made_canvas->left, made_canvas->top, made_canvas->width, made_canvas->height}),
+                  (ScreenRect{0, 0, c.want.width, c.want.height}))
+            << c.name;
     }
 }
 
