@@ -129,11 +129,14 @@ void CaptureWindow::cancel() {
 void CaptureWindow::recognize() {
     // The picture read back never holds the band.
     const ScreenRect r = selection_rect(state_.select_x1, state_.select_y1, state_.select_x2, state_.select_y2);
+    // The previous crop lets go of its memory first (unless a recognition
+    // still holds it), so the new one is made in the same pages.
+    state_.cropped_image.reset();
     Bytes cropped;
     toolkit_.with_canvas_picture(self_, canvas, [&](const CanvasPictureView& picture) {
-        cropped = crop_picture(picture, r.left, r.top, r.width, r.height);
+        cropped = crop_picture(picture, r.left, r.top, r.width, r.height, state_.crop_memory.take());
     });
-    auto image = std::make_shared<const Bytes>(std::move(cropped));
+    std::shared_ptr<const Bytes> image = state_.crop_memory.share(std::move(cropped));
     state_.cropped_image = image;
     toolkit_.set_enabled(self_, recognize_button, false);
 

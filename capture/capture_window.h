@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "capture/capture_panel.h"
+#include "capture/kept_buffer.h"
 #include "services/recognition_job.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
@@ -51,6 +52,11 @@ struct CaptureState {
     int select_x2 = 0, select_y2 = 0;  // latest release
     int cursor_x = 0, cursor_y = 0;    // latest mouse move over the canvas
     std::shared_ptr<const Bytes> cropped_image;  // latest recognized selection
+
+    // The memory the crops are made in, kept from one recognition to the
+    // next up to the crop of a few large screens, let go at the program's end.
+    static constexpr std::size_t largest_kept_crop = 64u * 1024u * 1024u;
+    KeptBuffer crop_memory{largest_kept_crop};
 
     // The handler of the latest opening; kept until the next one, since the
     // toolkit does not own handlers.

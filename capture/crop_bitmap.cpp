@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -116,14 +117,20 @@ unsigned char stored_byte(const PicturePixels& pixels, std::uint64_t stored_row,
     return pixels.bgrx[(row * static_cast<std::uint64_t>(pixels.width) + offset / 3) * 4 + offset % 3];
 }
 
-Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 1 || h < 1) return {};
-    if (std::int64_t{x} + w > pixels.width || std::int64_t{y} + h > pixels.height) return {};
+// Empty, keeping the memory it was given.
+Bytes refused(Bytes memory) {
+    memory.clear();
+    return memory;
+}
+
+Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h, Bytes result) {
+    if (x < 0 || y < 0 || w < 1 || h < 1) return refused(std::move(result));
+    if (std::int64_t{x} + w > pixels.width || std::int64_t{y} + h > pixels.height) return refused(std::move(result));
     const std::uint64_t result_stride = bmp::row_stride(static_cast<std::uint64_t>(w), 24);
     const std::uint64_t result_size = bmp::headers_size + result_stride * static_cast<std::uint64_t>(h);
-    if (result_size > std::numeric_limits<std::uint32_t>::max()) return {};
+    if (result_size > std::numeric_limits<std::uint32_t>::max()) return refused(std::move(result));
 
-    Bytes result;
+    result.clear();
     result.reserve(static_cast<std::size_t>(result_size));
     result.resize(bmp::headers_size);
     bmp::Headers headers;
@@ -155,41 +162,34 @@ Bytes crop_pixels(const PicturePixels& pixels, int x, int y, int w, int h) {
     return result;
 }
 
-}  // namespace
-
-Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h) {
-    if (picture.kept_as_pixels()) return crop_pixels(picture.pixels, x, y, w, h);
-    return crop_bitmap(picture.bmp, x, y, w, h);
-}
-
-Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h) {
-    if (source.size() < bmp::headers_size) return {};
+Bytes crop_file(std::string_view source, int x, int y, int w, int h, Bytes result) {
+    if (source.size() < bmp::headers_size) return refused(std::move(result));
     const std::int64_t width = bmp::read_i32(source, 18);
     const std::int64_t height = bmp::read_i32(source, 22);
     const int bits = bmp::read_i16(source, 28);
-    if (bmp::read_u32(source, 30) != bmp::compression_none) return {};
+    if (bmp::read_u32(source, 30) != bmp::compression_none) return refused(std::move(result));
     const std::optional<PixelFormat> format = pixel_format(bits);
-    if (!format) return {};
+    if (!format) return refused(std::move(result));
 
     // 64-bit sums: x + w must not wrap for rectangles near INT_MAX.
-    if (x < 0 || y < 0 || w < 1 || h < 1) return {};
-    if (std::int64_t{x} + w > width || std::int64_t{y} + h > height) return {};
+    if (x < 0 || y < 0 || w < 1 || h < 1) return refused(std::move(result));
+    if (std::int64_t{x} + w > width || std::int64_t{y} + h > height) return refused(std::move(result));
 
     const std::uint64_t source_stride = bmp::row_stride(static_cast<std::uint64_t>(width), format->bits);
     const std::uint64_t result_stride = bmp::row_stride(static_cast<std::uint64_t>(w), format->bits);
     const std::uint64_t pixel_size = multiply(result_stride, static_cast<std::uint64_t>(h));
     // A complete source holds at least as many pixel bytes as any rectangle
     // of it needs, so a larger result can only come from a lying header.
-    if (pixel_size > source.size()) return {};
+    if (pixel_size > source.size()) return refused(std::move(result));
     const std::uint64_t result_size = format->pixel_offset + pixel_size;
-    if (result_size > std::numeric_limits<std::uint32_t>::max()) return {};
+    if (result_size > std::numeric_limits<std::uint32_t>::max()) return refused(std::move(result));
 
     // One allocation of the final size. The rows are appended rather than
     // copied over a zero fill, so each pixel byte is written once; whatever
     // the source cannot supply is appended as zeros. The result always
     // reserves the whole colour table, so its pixel rows sit at the offset
     // its header names even when the source's table is cut short.
-    Bytes result;
+    result.clear();
     result.reserve(static_cast<std::size_t>(result_size));
     result.resize(static_cast<std::size_t>(format->pixel_offset), '\0');
     bmp::write_headers(result.data(), {static_cast<std::uint32_t>(result_size),
@@ -214,5 +214,14 @@ Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h) {
     }
     return result;
 }
+
+}  // namespace
+
+Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h, Bytes memory) {
+    if (picture.kept_as_pixels()) return crop_pixels(picture.pixels, x, y, w, h, std::move(memory));
+    return crop_file(picture.bmp, x, y, w, h, std::move(memory));
+}
+
+Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h) { return crop_file(source, x, y, w, h, {}); }
 
 }  // namespace vorbel

@@ -30,7 +30,8 @@ Bytes crop_bitmap(std::string_view source, int x, int y, int w, int h);
 
 // crop_bitmap of the canvas's background picture, taken from the picture as
 // the canvas keeps it: a picture kept as 32-bit pixels gives the very bytes
-// its 24-bit file image would, without that image being made.
-Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h);
+// its 24-bit file image would, without that image being made, and made in
+// `memory`'s own block when that is large enough (its bytes do not matter).
+Bytes crop_picture(const CanvasPictureView& picture, int x, int y, int w, int h, Bytes memory = {});
 
 }  // namespace vorbel

@@ -271,6 +271,35 @@ TEST(CaptureWindow, RecognizeSendsTheSelectedRectangle) {
     EXPECT_FALSE(f.toolkit.enabled(f.window, recognize_button));
 }
 
+// Each crop is made in the memory of the one before when no recognition
+// holds that any more, and never in memory a recognition still reads.
+TEST(CaptureWindow, CropsReuseTheMemoryOfCropsNoLongerHeld) {
+    CaptureFixture f(1920, 1080);
+    f.open();
+    f.drag(100, 100, 1900, 1000);
+    f.click(recognize_button);
+    ASSERT_EQ(f.recorded.jobs.size(), 1u);
+    const char* first_memory = f.recorded.jobs[0].image->data();
+    const Bytes first_image = *f.recorded.jobs[0].image;
+
+    // The first recognition still runs: the second crop goes elsewhere.
+    f.drag(10, 10, 1000, 900);
+    f.click(recognize_button);
+    ASSERT_EQ(f.recorded.jobs.size(), 2u);
+    EXPECT_NE(f.recorded.jobs[1].image->data(), first_memory);
+    EXPECT_EQ(*f.recorded.jobs[0].image, first_image);
+
+    // Both recognitions have ended: the third is made in kept memory.
+    const char* second_memory = f.recorded.jobs[1].image->data();
+    f.recorded.jobs.clear();
+    f.drag(50, 60, 1500, 1060);
+    f.click(recognize_button);
+    ASSERT_EQ(f.recorded.jobs.size(), 1u);
+    const char* third_memory = f.recorded.jobs[0].image->data();
+    EXPECT_TRUE(third_memory == first_memory || third_memory == second_memory);
+    EXPECT_EQ(*f.recorded.jobs[0].image, crop_bitmap(f.toolkit.next_screenshot, 50, 60, 1450, 1000));
+}
+
 TEST(CaptureWindow, DragInAnyDirectionSelectsTheSameRectangle) {
     struct Case {
         const char* name;
