@@ -69,6 +69,21 @@ void command_line(benchmark::State& state, const std::string& bmp) {
 }
 
 void BM_ThreeLineSelection(benchmark::State& state) { recognize(state, three_lines_bmp()); }
+
+// The preparation alone, and the reading of the selection as it was
+// captured (the library's own share).
+void BM_ThreeLineSelection_PrepareOnly(benchmark::State& state) {
+    const auto image = vorbel::gray_from_bmp(three_lines_bmp());
+    for (auto _ : state) {
+        const vorbel::GrayImage prepared = vorbel::prepare_screen_text(*image);
+        benchmark::DoNotOptimize(prepared.pixels.data());
+    }
+}
+void BM_ThreeLineSelection_Unprepared(benchmark::State& state) {
+    vorbel::TesseractReader& reader = loaded_reader();
+    const auto image = vorbel::gray_from_bmp(three_lines_bmp());
+    for (auto _ : state) benchmark::DoNotOptimize(reader.read(*image).lines.size());
+}
 void BM_ThreeLineSelection_CommandLine(benchmark::State& state) { command_line(state, three_lines_bmp()); }
 void BM_FullPage(benchmark::State& state) { recognize(state, page_bmp()); }
 void BM_FullPage_CommandLine(benchmark::State& state) { command_line(state, page_bmp()); }
@@ -81,6 +96,8 @@ void BM_FirstModelLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ThreeLineSelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeLineSelection_PrepareOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeLineSelection_Unprepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeLineSelection_CommandLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPage_CommandLine)->Unit(benchmark::kMillisecond);

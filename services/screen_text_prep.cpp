@@ -94,7 +94,7 @@ GrayImage framed(const GrayImage& image, int margin, std::uint8_t background) {
 }  // namespace
 
 int upscale_factor(int width, int height) {
-    int factor = height <= 100 ? 3 : height <= 300 ? 2 : 1;
+    int factor = height <= largest_scaled_height ? 2 : 1;
     while (factor > 1 && (static_cast<std::int64_t>(width) * factor > largest_scaled_side ||
                           static_cast<std::int64_t>(height) * factor > largest_scaled_side ||
                           std::int64_t{width} * height * factor * factor > largest_scaled_area)) {

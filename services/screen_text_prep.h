@@ -31,8 +31,13 @@ inline constexpr int text_margin = 12;
 inline constexpr int largest_read_side = 16000;
 inline constexpr std::int64_t largest_read_area = 9'000'000;
 
-// 3 for images up to 100 pixels high (a few lines of text), 2 up to 300, 1
-// above; lowered until the scaled image keeps within the limits above.
+// The highest image that is scaled up: a paragraph of screen text.
+inline constexpr int largest_scaled_height = 300;
+
+// 2 for images up to largest_scaled_height (a few lines or a paragraph of
+// text), 1 above; lowered until the scaled image keeps within the limits
+// above. Twice the size reads small screen text at least as well as three
+// times on the fixtures, and the recognizer's time grows with the area.
 int upscale_factor(int width, int height);
 
 // 1 when an image of `width` by `height` pixels, framed by `margin` pixels

@@ -12,6 +12,7 @@
 #include "app/user_settings.h"
 #include "net/fake/fake_transport.h"
 #include "services/failure_text.h"
+#include "services/screen_text_prep.h"
 #include "services/fake/fake_text_reader.h"
 #include "services/texts.h"
 #include "tests/support/bmp_builder.h"
@@ -162,9 +163,11 @@ TEST_F(RecognizeCommandFiles, TheReaderGetsThePreparedPicture) {
                           translator.function());
     const std::vector<GrayImage> images = reader.images();
     ASSERT_EQ(images.size(), 1u);
-    // Three times as large and framed: what prepare_screen_text makes of 20 x 10.
-    EXPECT_EQ(images[0].width, 20 * 3 + 2 * 12);
-    EXPECT_EQ(images[0].height, 10 * 3 + 2 * 12);
+    // Scaled up and framed: what prepare_screen_text makes of 20 x 10.
+    const int factor = upscale_factor(20, 10);
+    EXPECT_GT(factor, 1);
+    EXPECT_EQ(images[0].width, 20 * factor + 2 * text_margin);
+    EXPECT_EQ(images[0].height, 10 * factor + 2 * text_margin);
 }
 
 TEST_F(RecognizeCommandFiles, TranslateSendsTheLinesRunTogetherAndPrintsTheTranslationOrWhyNot) {

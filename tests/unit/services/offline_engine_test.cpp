@@ -39,9 +39,11 @@ TEST(RecognizeOffline, ReadsThePreparedImageAndGivesItsLinesInCodePage936) {
     EXPECT_EQ(result.lines, (std::vector<Text>{"Caf\xA8\xA6 open", "line two"}));
     const std::vector<GrayImage> images = reader.images();
     ASSERT_EQ(images.size(), 1u);
-    // Prepared: scaled up three times, framed, and the dark background inverted.
-    EXPECT_EQ(images[0].width, 40 * 3 + 2 * text_margin);
-    EXPECT_EQ(images[0].height, 20 * 3 + 2 * text_margin);
+    // Prepared: scaled up, framed, and the dark background inverted.
+    const int factor = upscale_factor(40, 20);
+    EXPECT_GT(factor, 1);
+    EXPECT_EQ(images[0].width, 40 * factor + 2 * text_margin);
+    EXPECT_EQ(images[0].height, 20 * factor + 2 * text_margin);
     EXPECT_EQ(images[0].at(0, 0), 255 - 0x20);
 }
 

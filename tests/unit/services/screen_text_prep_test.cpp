@@ -19,14 +19,14 @@ void set(GrayImage& image, int x, int y, std::uint8_t value) {
     image.pixels[static_cast<std::size_t>(y) * image.width + x] = value;
 }
 
-TEST(UpscaleFactor, ThreeForAFewLinesTwoForAParagraphOneForAPageAndWithinTheCaps) {
+TEST(UpscaleFactor, TwoForAFewLinesOrAParagraphOneForAPageAndWithinTheCaps) {
     struct Case {
         int width, height, want;
     };
     const Case cases[] = {
-        {300, 20, 3},     {300, 100, 3},   {300, 101, 2},    {800, 300, 2},   {800, 301, 1},
-        {1920, 1080, 1},  {2500, 60, 2},   {6000, 60, 1},    {2100, 90, 2},   {5000, 250, 1},
-        {2000, 100, 3},   {1, 1, 3},
+        {300, 20, 2},     {300, 100, 2},   {300, 101, 2},    {800, 300, 2},   {800, 301, 1},
+        {1920, 1080, 1},  {2500, 60, 2},   {3000, 60, 2},    {3001, 60, 1},   {6000, 60, 1},
+        {5000, 250, 1},   {1, 1, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(upscale_factor(c.width, c.height), c.want) << c.width << "x" << c.height;
@@ -66,21 +66,22 @@ TEST(PrepareScreenText, LightTextOnDarkBecomesDarkOnLightAndTheMarginTakesTheBac
 }
 
 TEST(PrepareScreenText, ScalesByTheFactorKeepingFlatAreasAndBlendingEdges) {
-    // One dark column on a light background, 6 pixels high: factor 3.
+    // One dark column on a light background, 6 pixels high: factor 2.
     GrayImage image = filled(3, 6, 250);
     for (int y = 0; y < 6; ++y) set(image, 1, y, 10);
     const GrayImage out = prepare_screen_text(image, {.invert = true, .scale = true, .margin = false});
-    ASSERT_EQ(out.width, 9);
-    ASSERT_EQ(out.height, 18);
+    ASSERT_EQ(out.width, 6);
+    ASSERT_EQ(out.height, 12);
     for (int y = 0; y < out.height; ++y) {
-        EXPECT_EQ(out.at(0, y), 250);  // the edge column's outer third lies on the source pixel
-        EXPECT_EQ(out.at(4, y), 10);   // the centre of the dark column
-        EXPECT_EQ(out.at(8, y), 250);
-        // Between them the values blend, from light to dark, symmetric.
-        EXPECT_GT(out.at(2, y), out.at(3, y));
-        EXPECT_GT(out.at(3, y), out.at(4, y));
-        EXPECT_NEAR(out.at(3, y), out.at(5, y), 1);
-        EXPECT_NEAR(out.at(2, y), out.at(6, y), 1);
+        EXPECT_EQ(out.at(0, y), 250);  // the edge columns' outer halves lie on the source pixels
+        EXPECT_EQ(out.at(5, y), 250);
+        // The dark column's two target columns, a quarter pixel either side of
+        // its centre: three parts dark, one part light. Outside them one part
+        // dark, three parts light.
+        EXPECT_EQ(out.at(2, y), 70);
+        EXPECT_EQ(out.at(3, y), 70);
+        EXPECT_EQ(out.at(1, y), 190);
+        EXPECT_EQ(out.at(4, y), 190);
     }
 }
 
