@@ -5,6 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "text/cpu_features.h"
+#endif
+
 namespace vorbel {
 
 namespace {
@@ -38,17 +44,40 @@ void open_chunk(Bytes& file, std::string_view type, std::size_t& type_at) {
     file.append(type);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Five pixels a step: blue and red change places within each. Each step
+// reads and writes 16 bytes, so it stops six pixels before the end of the
+// row; returns the pixels done.
+__attribute__((target("ssse3"))) int swap_blue_red_ssse3(const std::uint8_t* row, int width, std::uint8_t* rgb) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    int x = 0;
+    for (; x + 6 <= width; x += 5) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + x * 3), _mm_shuffle_epi8(pixels, order));
+    }
+    return x;
+}
+#endif
+
+void swap_blue_red(const std::uint8_t* row, int width, std::uint8_t* rgb) {
+    int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_ssse3()) x = swap_blue_red_ssse3(row, width, rgb);
+#endif
+    for (; x < width; ++x) {
+        rgb[x * 3] = row[x * 3 + 2];
+        rgb[x * 3 + 1] = row[x * 3 + 1];
+        rgb[x * 3 + 2] = row[x * 3];
+    }
+}
+
 // One row as PNG stores it: the filter type, then red, green, blue per
 // pixel, each byte less the byte above it when filtered.
 void filter_row(const std::uint8_t* row, const std::uint8_t* above, int width, std::uint8_t* out) {
     out[0] = above ? filter_up : filter_none;
     std::uint8_t* rgb = out + 1;
     if (!above) {
-        for (int x = 0; x < width; ++x, row += 3, rgb += 3) {
-            rgb[0] = row[2];
-            rgb[1] = row[1];
-            rgb[2] = row[0];
-        }
+        swap_blue_red(row, width, rgb);
         return;
     }
     for (int x = 0; x < width; ++x, row += 3, above += 3, rgb += 3) {
