@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Vorbel needs on Debian 12,
 # skipping what is already there. Safe to run again.
+#
+#   scripts/setup.sh                 packages, Wine prefix, static OCR libraries
+#   scripts/setup.sh --no-ocr-libs   the same without the OCR libraries, which
+#                                    the caller builds itself (scripts/test.sh
+#                                    builds them beside other work)
 set -euo pipefail
+ocr_libs=yes
+case "${1:-}" in
+    "") ;;
+    --no-ocr-libs) ocr_libs=no ;;
+    *) echo "usage: scripts/setup.sh [--no-ocr-libs]" >&2; exit 2 ;;
+esac
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpng-dev zlib1g-dev
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
@@ -43,7 +54,9 @@ vorbel_wine_prefix
 
 # Static Tesseract and Leptonica for the Windows build: built once from
 # Debian's sources (a long build), then kept outside the tree.
-"$here/build-ocr-libs.sh" >/dev/null
+if [ "$ocr_libs" = yes ]; then
+    "$here/build-ocr-libs.sh" >/dev/null
+fi
 
 # The offline dictionary, compiled once from its pinned sources and kept
 # outside the tree likewise.

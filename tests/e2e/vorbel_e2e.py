@@ -9,12 +9,21 @@ Set by CTest (tests/e2e/CMakeLists.txt), or by hand:
     VORBEL_E2E_WORK     where each test's program folder is made
 Without DISPLAY an Xvfb of 1920x1080 is started for the whole run.
 
+Suites run side by side in lanes: ctest hands each suite one lane of
+tests/e2e/lanes.json (the windows test preset names that file), and the
+suite then works on a display of its own (an Xvfb started here), in the
+lane's own Wine prefix (<build>/wineprefix-lane-<id>, made on first use)
+and with the lane's own stand-in server (VORBEL_STANDIN_DIR-lane-<id>).
+The program's single-instance guard holds per Wine prefix and one Wine
+server serves every program of a prefix, so two suites never share one.
+
 A test derives from ProgramTestCase and calls start_program(); everything
 the program left running is stopped in tearDown. Texts read from the
 program come back as Python str (the probe speaks UTF-8); files the program
 writes are code page 936 and are decoded with "gbk".
 """
 
+import atexit
 import datetime
 import json
 import os
@@ -47,25 +56,90 @@ def _required(name):
 
 
 # ---------------------------------------------------------------------------
+# Lanes
+
+LANE_RESOURCE = "e2e_lanes"
+
+
+def ctest_lane(environ=os.environ):
+    """The id of the lane ctest gave this suite, or None when ctest runs
+    without the lanes' resource file (then the suite shares DISPLAY, the
+    Wine prefix and the stand-in server, and must run alone)."""
+    try:
+        groups = int(environ.get("CTEST_RESOURCE_GROUP_COUNT", "0"))
+    except ValueError:
+        return None
+    for group in range(groups):
+        if environ.get(f"CTEST_RESOURCE_GROUP_{group}") != LANE_RESOURCE:
+            continue
+        allocation = environ.get(f"CTEST_RESOURCE_GROUP_{group}_{LANE_RESOURCE.upper()}", "")
+        fields = dict(part.split(":", 1) for part in allocation.split(",") if ":" in part)
+        return fields.get("id")
+    return None
+
+
+def enter_lane(lane, environ=os.environ):
+    """Points this process at the lane's own display, Wine prefix and
+    stand-in server. The display is started by ensure_display()."""
+    if lane is None:
+        return
+    environ.pop("DISPLAY", None)
+    if environ.get("VORBEL_STANDIN_DIR"):
+        environ["VORBEL_STANDIN_DIR"] = f"{environ['VORBEL_STANDIN_DIR']}-lane-{lane}"
+    work = environ.get("VORBEL_E2E_WORK") or os.path.join(tempfile.gettempdir(), "vorbel-e2e")
+    environ["VORBEL_WINEPREFIX"] = os.path.join(os.path.dirname(os.path.abspath(work)), f"wineprefix-lane-{lane}")
+
+
+LANE = ctest_lane()
+enter_lane(LANE)
+
+
+# ---------------------------------------------------------------------------
 # Display
 
 _xvfb = None
 _wine_idle = False
 
 
+def _wine_script(command):
+    return f'source "{os.path.join(SOURCE_DIR, "scripts", "wine-env.sh")}" && {command}'
+
+
 def wait_for_idle_wine(seconds=60):
     """Waits, once per run, for Wine processes of an earlier session to end:
     a Wine server still tied to an X display that has gone would hang the
-    program's first start."""
+    program's first start. A lane's prefix is made here the first time."""
     global _wine_idle
     if _wine_idle:
         return
     _wine_idle = True
-    script = f'source "{os.path.join(SOURCE_DIR, "scripts", "wine-env.sh")}" && wineserver -w'
+    if LANE is not None:
+        subprocess.run(["bash", "-c", _wine_script("vorbel_wine_prefix")], timeout=600,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        subprocess.run(["bash", "-c", script], timeout=seconds, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["bash", "-c", _wine_script("wineserver -w")], timeout=seconds,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
         pass
+
+
+def _stop_own_display():
+    """Ends the Xvfb this process started, after the lane's Wine processes,
+    so the lane's next suite finds no Wine server tied to a display that
+    has gone."""
+    if _xvfb is None:
+        return
+    if LANE is not None:
+        try:
+            subprocess.run(["bash", "-c", _wine_script("wineserver -k; wineserver -w")], timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            pass
+    _xvfb.terminate()
+    try:
+        _xvfb.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        _xvfb.kill()
 
 
 def ensure_display():
@@ -81,6 +155,7 @@ def ensure_display():
         time.sleep(1)
         if _xvfb.poll() is None:
             os.environ["DISPLAY"] = f":{number}"
+            atexit.register(_stop_own_display)
             return
         _xvfb = None
     raise RuntimeError("no free X display for Xvfb")

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Starts and stops the stand-in server in the background (ctest fixture).
 
-    standin_ctl.py start --dir DIR [--cert-dir CERTS]
-    standin_ctl.py stop  --dir DIR
+    standin_ctl.py start --dir DIR [--dir DIR2 ...] [--cert-dir CERTS]
+    standin_ctl.py stop  --dir DIR [--dir DIR2 ...]
 
 start makes the test certificates when missing, has the test authority
 trusted (tests/server/install-ca.sh, when root or sudo allows it), stops a
 server left over in DIR, starts a new one and returns once DIR/ports.json
 exists. The server writes DIR/requests.jsonl and DIR/images/, its output
 goes to DIR/standin.out. stop ends the server whose process id is in
-DIR/standin.pid and waits for it.
+DIR/standin.pid and waits for it. Each --dir gets a server of its own, so
+tests that run side by side (the end-to-end lanes) never see each other's
+requests.
 """
 
 import argparse
@@ -72,12 +74,15 @@ def trust_authority():
     subprocess.run([os.path.join(HERE, "install-ca.sh")], check=False)
 
 
-def start(directory, cert_dir):
-    os.makedirs(directory, exist_ok=True)
-    stop(directory)
+def prepare_certificates(cert_dir):
     certs.ensure_certificates(cert_dir)
     if cert_dir == certs.default_cert_dir():
         trust_authority()
+
+
+def start(directory, cert_dir):
+    os.makedirs(directory, exist_ok=True)
+    stop(directory)
 
     port_file = os.path.join(directory, "ports.json")
     with open(os.path.join(directory, "standin.out"), "ab") as out:
@@ -105,12 +110,19 @@ def start(directory, cert_dir):
 def main():
     parser = argparse.ArgumentParser(description="Starts and stops the stand-in server.")
     parser.add_argument("action", choices=["start", "stop"])
-    parser.add_argument("--dir", required=True)
+    parser.add_argument("--dir", required=True, action="append",
+                        help="folder of one server; give it again for more servers")
     parser.add_argument("--cert-dir", default=certs.default_cert_dir())
     args = parser.parse_args()
-    if args.action == "start":
-        return start(args.dir, args.cert_dir)
-    return stop(args.dir)
+    if args.action == "stop":
+        return max(stop(directory) for directory in args.dir)
+    prepare_certificates(args.cert_dir)
+    for directory in args.dir:
+        if start(directory, args.cert_dir) != 0:
+            for started in args.dir:
+                stop(started)
+            return 1
+    return 0
 
 
 if __name__ == "__main__":
