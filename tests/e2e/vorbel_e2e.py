@@ -27,6 +27,7 @@ import atexit
 import datetime
 import json
 import os
+import select
 import shutil
 import signal
 import struct
@@ -142,23 +143,30 @@ def _stop_own_display():
         _xvfb.kill()
 
 
-def ensure_display():
-    """Starts an Xvfb of the expected size when no display is given."""
+def ensure_display(seconds=30):
+    """Starts an Xvfb of the expected size when no display is given. Xvfb
+    picks a free display number itself and names it once it takes
+    connections, so suites starting side by side never take the same one."""
     global _xvfb
     if os.environ.get("DISPLAY") or _xvfb:
         return
-    for number in range(90, 140):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            continue
-        _xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
-        if _xvfb.poll() is None:
-            os.environ["DISPLAY"] = f":{number}"
-            atexit.register(_stop_own_display)
-            return
+    read_end, write_end = os.pipe()
+    try:
+        _xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                  f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+                                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.close(write_end)
+    with os.fdopen(read_end) as named:
+        ready, _, _ = select.select([named], [], [], seconds)
+        number = named.readline().strip() if ready else ""
+    if not number.isdigit():
+        _xvfb.kill()
+        _xvfb.wait(timeout=10)
         _xvfb = None
-    raise RuntimeError("no free X display for Xvfb")
+        raise RuntimeError("Xvfb did not start")
+    os.environ["DISPLAY"] = f":{number}"
+    atexit.register(_stop_own_display)
 
 
 def _environment(extra=None):
