@@ -18,10 +18,15 @@ step() {
 }
 
 # ccache, when installed, keeps compiled objects between runs and builds.
+# Paths inside the tree are hashed relative to it and the build folder is
+# left out of the hash, so a fresh clone in another folder (as CI makes)
+# finds the objects of the last one.
 use_compiler_cache() {
     if command -v ccache >/dev/null; then
         export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
         export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+        export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
     fi
 }
 
