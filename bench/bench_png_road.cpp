@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/capture_window.h"
 #include "capture/crop_bitmap.h"
+#include "capture/kept_buffer.h"
 #include "net/web_request.h"
 #include "services/ocr_client.h"
 #include "services/upload_image.h"
@@ -64,9 +66,11 @@ void BM_png_road(benchmark::State& state) {
     vorbel::CanvasPictureView picture;
     picture.headers = std::string_view(page()).substr(0, vorbel::bmp::headers_size);
     picture.pixels = {reinterpret_cast<const unsigned char*>(page_pixels().data()), width, height};
+    vorbel::KeptBuffer crop_memory(vorbel::CaptureState::largest_kept_crop);  // as the program keeps it
     for (auto _ : state) {
-        const std::string image = vorbel::crop_picture(picture, 0, 0, width, height);
-        const std::optional<vorbel::Bytes> png = vorbel::upload_replacement(image, vorbel::encode_png);
+        const std::shared_ptr<const vorbel::Bytes> image =
+            crop_memory.share(vorbel::crop_picture(picture, 0, 0, width, height, crop_memory.take()));
+        const std::optional<vorbel::Bytes> png = vorbel::upload_replacement(*image, vorbel::encode_png);
         if (!png || png->compare(1, 3, "PNG") != 0) {
             state.SkipWithError("the full screen did not go as a PNG");
             return;

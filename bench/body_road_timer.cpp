@@ -25,7 +25,9 @@
 
 #include <zlib.h>
 
+#include "capture/capture_window.h"
 #include "capture/crop_bitmap.h"
+#include "capture/kept_buffer.h"
 #include "net/web_request.h"
 #include "services/ocr_client.h"
 #include "services/upload_image.h"
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
     const std::string_view page_rows = std::string_view(page).substr(vorbel::bmp::headers_size);
     std::vector<Bytef> compressed(compressBound(static_cast<uLong>(page_rows.size())));
     std::size_t png_size = 0, compressed_size = 0;
+    // The program makes its crops in memory it keeps (CaptureState).
+    vorbel::KeptBuffer crop_memory(vorbel::CaptureState::largest_kept_crop);
 
     std::vector<double> copy_times, fresh_copy_times, road_times, kept_body_times, png_road_times, compress_times;
     std::size_t checksum = 0;
@@ -142,8 +146,9 @@ int main(int argc, char** argv) {
 
         start = std::chrono::steady_clock::now();
         {
-            const std::string image = vorbel::crop_picture(page_picture, 0, 0, screen_width, screen_height);
-            const std::optional<vorbel::Bytes> png = vorbel::upload_replacement(image, vorbel::encode_png);
+            const std::shared_ptr<const vorbel::Bytes> image = crop_memory.share(
+                vorbel::crop_picture(page_picture, 0, 0, screen_width, screen_height, crop_memory.take()));
+            const std::optional<vorbel::Bytes> png = vorbel::upload_replacement(*image, vorbel::encode_png);
             if (!png || png->compare(1, 3, "PNG") != 0) {
                 std::fprintf(stderr, "the full screen did not go as a PNG\n");
                 return 1;
