@@ -1,9 +1,11 @@
 // The HTTP transport under web_request.
 //
 // web_request decides everything that can be decided without a network (the
-// verb, TLS or not, whether redirects are followed, the header block, how the answer is assembled and
-// converted); a transport only carries one request and hands back the answer
-// piece by piece. One implementation per platform, plus a fake for tests.
+// verb, TLS or not, whether redirects are followed, the header block, how the
+// answer is assembled and converted); a transport only carries one request
+// and hands back the answer piece by piece. One implementation for every
+// platform (net/fetch_transport.h, over the platform's single exchange), and
+// the fake for tests is the same one over a pretend wire.
 #pragma once
 
 #include <cstddef>

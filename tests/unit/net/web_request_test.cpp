@@ -259,5 +259,22 @@ TEST(WebRequest, UrlWithControlBytesSendsNothing) {
     EXPECT_EQ(web_request(transport, "https://h/rest?access_token=24.a-b_C", method_post, "x"), "answered");
 }
 
+// "https://user:pw@host/" would be sent to the host "user" here and to "host"
+// by a platform's own parser; it sends nothing at all.
+TEST(WebRequest, UrlWithUserInformationSendsNothing) {
+    const std::string urls[] = {
+        "https://user:pw@aip.example.com/oauth/2.0/token",
+        "https://aip.example.com@evil.example/rest",
+        "http://@h/x",
+    };
+    for (const std::string& url : urls) {
+        FakeTransport transport([](const HttpRequest&) { return FakeAnswer{"answered", plain_headers}; });
+        const WebAnswer answer = web_exchange(transport, url, method_post, "image=x");
+        EXPECT_EQ(answer.body, "") << url;
+        EXPECT_EQ(static_cast<int>(answer.failure), static_cast<int>(NetFailure::refused)) << url;
+        EXPECT_TRUE(transport.requests().empty()) << url;
+    }
+}
+
 }  // namespace
 }  // namespace vorbel
