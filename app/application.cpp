@@ -68,7 +68,7 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
             *p.transport, endpoints, random_between,
             make_token_source(*p.transport, endpoints, OcrAccountKind::general, {}, guarded_start(p)),
             make_token_source(*p.transport, endpoints, OcrAccountKind::accurate, {}, guarded_start(p)),
-            p.text_reader, p.model_path});
+            p.text_reader, p.model_path, p.dictionary, p.dictionary_path});
     }
 
     // What main_window asks for.

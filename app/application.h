@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/worker.h"
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
@@ -37,6 +38,10 @@ struct Platform {
     // model file (beside the program), named in the messages about it.
     std::shared_ptr<TextReader> text_reader;
     Text model_path;
+    // The offline dictionary, read at start, and its file (beside the
+    // program), named when it is missing or damaged. None: no dictionary lines.
+    std::shared_ptr<const Dictionary> dictionary;
+    Text dictionary_path;
 };
 
 // The windows and the program-wide values between start and end. Every

@@ -6,9 +6,11 @@
 #include <optional>
 #include <system_error>
 
+#include "app/lookup_command.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "app/user_settings.h"
+#include "services/dictionary_lines.h"
 #include "services/failure_text.h"
 #include "services/offline_engine.h"
 #include "services/random_source.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr std::string_view recognize_option = "--recognize";
 constexpr std::string_view translate_option = "--translate";
+constexpr std::string_view dictionary_option = "--dictionary";
 
 ParsedArguments refused(CommandStyle style, const std::string& why) {
     ParsedArguments parsed;
@@ -106,6 +109,8 @@ ParsedArguments parse_recognize_arguments(const std::vector<std::string>& argume
     for (const std::string& argument : arguments) {
         if (argument == translate_option) {
             parsed.command.translate = true;
+        } else if (argument == dictionary_option) {
+            parsed.command.dictionary = true;
         } else if (style == CommandStyle::program && argument == recognize_option) {
             recognize = true;
         } else if (argument.starts_with("--") || have_image) {
@@ -131,13 +136,14 @@ Endpoints command_endpoints(Endpoints base, ProfileStore& store, Clock& clock, S
 
 Translator service_translator(HttpTransport& transport, const Endpoints& endpoints) {
     return [&transport, &endpoints](const Text& text) {
-        const ServiceContext context{transport, endpoints, random_between, nullptr, nullptr, nullptr, {}};
+        const ServiceContext context{transport, endpoints, random_between, nullptr, nullptr, nullptr, {}, nullptr, {}};
         return translate_text(context, text);
     };
 }
 
 CommandResult run_recognize_command(const RecognizeCommand& command, TextReader& reader, const Text& model_path,
-                                    const Translator& translate) {
+                                    const Translator& translate, const Dictionary* dictionary,
+                                    const Text& dictionary_path) {
     const std::optional<std::string> bytes = read_image_file(command.image);
     if (!bytes) return failed(exit_bad_image, cp936_to_utf8(image_unreadable) + command.image + "\n");
     const std::optional<ReadResult> read = read_bmp_text(reader, *bytes);
@@ -156,13 +162,25 @@ CommandResult run_recognize_command(const RecognizeCommand& command, TextReader&
         result.out += line + "\n";
         lines.push_back(utf8_to_cp936(line));
     }
+    // The same text the result panel shows: the lines run together.
+    const Text text = join_lines(lines);
+    if (command.dictionary) {
+        if (!dictionary || !dictionary->usable()) {
+            result.exit_code = exit_bad_image;
+            result.err = unusable_dictionary_message(dictionary ? *dictionary : Dictionary(), dictionary_path);
+        } else {
+            const std::vector<Text> dictionary_lines = is_short_text(text)
+                                                           ? short_text_lines(*dictionary, text, dictionary_path)
+                                                           : content_word_lines(*dictionary, text, dictionary_path);
+            for (const Text& line : dictionary_lines) result.out += line_of(line);
+        }
+    }
     if (!command.translate) return result;
 
-    // The same text the result panel would send: the lines run together.
-    const TranslationAnswer translation = translate(join_lines(lines));
+    const TranslationAnswer translation = translate(text);
     if (translation.failure) {
         result.exit_code = exit_translation_failed;
-        result.err = line_of(failure_line(ServiceStage::translation, translation.failure));
+        result.err += line_of(failure_line(ServiceStage::translation, translation.failure));
     } else if (!translation.translation.empty()) {
         result.out += line_of(translation.translation);
     }
@@ -170,9 +188,11 @@ CommandResult run_recognize_command(const RecognizeCommand& command, TextReader&
 }
 
 CommandResult run_command_line(const std::vector<std::string>& arguments, CommandStyle style, TextReader& reader,
-                               const Text& model_path, const Translator& translate) {
+                               const Text& model_path, const Translator& translate, const Dictionary* dictionary,
+                               const Text& dictionary_path) {
     const ParsedArguments parsed = parse_recognize_arguments(arguments, style);
-    CommandResult result = parsed.ok ? run_recognize_command(parsed.command, reader, model_path, translate)
+    CommandResult result = parsed.ok ? run_recognize_command(parsed.command, reader, model_path, translate, dictionary,
+                                                             dictionary_path)
                                      : failed(exit_usage, parsed.error);
     result.out = terminal_safe(result.out);
     result.err = terminal_safe(result.err);

@@ -1,9 +1,11 @@
 // Offline recognition from the command line, without any window:
-//   vorbel.exe --recognize IMAGE.bmp [--translate]
-//   vorbel-recognize IMAGE.bmp [--translate]
+//   vorbel.exe --recognize IMAGE.bmp [--translate] [--dictionary]
+//   vorbel-recognize IMAGE.bmp [--translate] [--dictionary]
 // reads the text of a 24- or 32-bit BMP file with the offline reader and
-// prints it, one line per line of text, and with --translate its Chinese
-// translation after it. Everything printed is UTF-8: the text on standard
+// prints it, one line per line of text; with --dictionary the offline
+// dictionary's lines for it after that (those the result panel would show
+// for a word or short phrase, else those of its content words), and with
+// --translate its Chinese translation last. Everything printed is UTF-8: the text on standard
 // output, what went wrong on standard error.
 #pragma once
 
@@ -15,6 +17,7 @@
 #include "app/clock.h"
 #include "app/profile_store.h"
 #include "app/secret_protector.h"
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "net/transport.h"
 #include "services/service_answers.h"
@@ -39,6 +42,7 @@ enum class CommandStyle { program, tool };
 struct RecognizeCommand {
     std::string image;  // the path as given, UTF-8
     bool translate = false;
+    bool dictionary = false;
 };
 
 struct ParsedArguments {
@@ -77,12 +81,17 @@ inline constexpr std::uintmax_t largest_image_file = 256u << 20;
 
 // Runs the command: reads the image file, reads its text with `reader`
 // (whose model is `model_path`, code page 936, named when it is missing or
-// damaged) and translates it with `translate` when asked.
+// damaged), adds the lines of `dictionary` when asked (a missing or damaged
+// one, or none, is named by `dictionary_path` on standard error, with
+// exit_bad_image, after the text) and translates it with `translate` when
+// asked.
 CommandResult run_recognize_command(const RecognizeCommand& command, TextReader& reader, const Text& model_path,
-                                    const Translator& translate);
+                                    const Translator& translate, const Dictionary* dictionary = nullptr,
+                                    const Text& dictionary_path = {});
 
 // parse_recognize_arguments, then run_recognize_command.
 CommandResult run_command_line(const std::vector<std::string>& arguments, CommandStyle style, TextReader& reader,
-                               const Text& model_path, const Translator& translate);
+                               const Text& model_path, const Translator& translate,
+                               const Dictionary* dictionary = nullptr, const Text& dictionary_path = {});
 
 }  // namespace vorbel

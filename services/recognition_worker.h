@@ -10,8 +10,12 @@
 namespace vorbel {
 
 // Shows an engine's result. Lines: shows the panel, appends the lines joined
-// into one text (join_lines) and "\r\n", then runs translate_panel_text on
-// the calling thread. A failure: shows the panel and appends its reason and
+// into one text (join_lines) and "\r\n"; when that text is a word or a
+// phrase of up to three words, its offline dictionary lines, each with
+// "\r\n" (short_text_lines); then has the text translated on the calling
+// thread (translate_text_into_panel). When the translation of a longer
+// text fails, the dictionary lines of its content words follow the failure
+// line, each after "\r\n" (content_word_lines). A failure: shows the panel and appends its reason and
 // "\r\n"; nothing is translated. Neither: shows the panel saying that no
 // text was recognised ("未识别到文字。"); nothing is translated.
 void show_recognition_result(const ServiceContext& context, ResultPanel& panel, const RecognitionResult& result);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "net/transport.h"
 #include "services/text_reader.h"
@@ -31,6 +32,10 @@ struct ServiceContext {
     // model on the first offline recognition and keeps it.
     std::shared_ptr<TextReader> text_reader;
     Text model_path;  // the reader's model file, named when it is missing or damaged
+    // The offline dictionary, read once at start and never changed, so
+    // workers share it; its file is named when it is missing or damaged.
+    std::shared_ptr<const Dictionary> dictionary;
+    Text dictionary_path;
 };
 
 }  // namespace vorbel

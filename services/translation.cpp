@@ -55,20 +55,34 @@ TranslationAnswer translate_text(const ServiceContext& context, const Text& text
                                               : read_translation_answer(answer.body);
 }
 
+namespace {
+
+// Appends the translation of `text`, or its failure line; true on failure.
+bool append_translation(const ServiceContext& context, ResultPanel& panel, const Text& text) {
+    const TranslationAnswer translation = translate_text(context, text);
+    // The recognised text stays either way; a failure gets one line under it.
+    if (translation.failure) {
+        panel.append(failure_line(ServiceStage::translation, translation.failure));
+        return true;
+    }
+    if (!translation.translation.empty()) panel.append(translation.translation);
+    return false;
+}
+
+}  // namespace
+
 void translate_panel_text(const ServiceContext& context, ResultPanel& panel) {
     // One reading serves both the signature and the query: two readings
     // could differ if the panel changed in between, and the service would
     // then refuse the signature.
     const std::optional<Text> shown = panel.read_text();
     if (!shown) return;  // the panel is gone: nobody would see a translation
+    append_translation(context, panel, *shown);
+}
 
-    const TranslationAnswer translation = translate_text(context, *shown);
-    // The recognised text stays either way; a failure gets one line under it.
-    if (translation.failure) {
-        panel.append(failure_line(ServiceStage::translation, translation.failure));
-    } else if (!translation.translation.empty()) {
-        panel.append(translation.translation);
-    }
+bool translate_text_into_panel(const ServiceContext& context, ResultPanel& panel, const Text& text) {
+    if (!panel.read_text()) return false;  // the panel is gone: nobody would see a translation
+    return append_translation(context, panel, text);
 }
 
 }  // namespace vorbel

@@ -22,6 +22,12 @@ namespace vorbel {
 // thread.
 void translate_panel_text(const ServiceContext& context, ResultPanel& panel);
 
+// As translate_panel_text, but sends `text` (what was recognised) rather
+// than the panel's whole text, which may hold more lines under it; the
+// panel is still read once, to stop when it is gone. True when the
+// translation failed and its failure line was appended.
+bool translate_text_into_panel(const ServiceContext& context, ResultPanel& panel, const Text& text);
+
 // Sends `text` (code page 936) to the translation service as
 // translate_panel_text does and gives the first translation of the answer,
 // or why there is none. Blocks until the answer is in.

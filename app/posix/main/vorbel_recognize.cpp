@@ -1,4 +1,4 @@
-// vorbel-recognize IMAGE.bmp [--translate]: reads the text of a BMP file
+// vorbel-recognize IMAGE.bmp [--translate] [--dictionary]: reads the text of a BMP file
 // offline and prints it (app/recognize_command.h).
 #include <filesystem>
 #include <iostream>
@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/platform_app.h"
+#include "app/posix/main/program_files.h"
 #include "app/recognize_command.h"
+#include "dict/dict_file.h"
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "net/net_timeouts.h"
 #include "net/platform_net.h"
@@ -45,9 +48,13 @@ int main(int argc, char** argv) {
     const vorbel::Endpoints endpoints =
         vorbel::command_endpoints(vorbel::Endpoints::from_environment(), *profile, *clock, *protector);
 
+    const std::filesystem::path dictionary_file = vorbel::beside_program_or(vorbel::dict_file_name, VORBEL_DICT_FILE);
+    const vorbel::Dictionary dictionary = vorbel::Dictionary::open(dictionary_file);
+
     const vorbel::CommandResult result =
         vorbel::run_command_line(arguments, vorbel::CommandStyle::tool, reader, vorbel::utf8_to_cp936(model.string()),
-                                 vorbel::service_translator(*transport, endpoints));
+                                 vorbel::service_translator(*transport, endpoints), &dictionary,
+                                 vorbel::utf8_to_cp936(dictionary_file.string()));
     std::cout << result.out << std::flush;
     std::cerr << result.err << std::flush;
     return result.exit_code;

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/lookup_command.h"
 #include "app/platform_app.h"
 #include "app/recognize_command.h"
+#include "dict/dict_file.h"
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "net/net_timeouts.h"
 #include "net/platform_net.h"
@@ -75,8 +78,17 @@ std::vector<std::string> program_arguments() {
 }
 
 int run_console_command(const std::vector<std::string>& arguments) {
-    // The same model as the windowed program's: beside vorbel.exe.
+    // The same model and dictionary as the windowed program's: beside vorbel.exe.
     const std::unique_ptr<ProfileStore> profile = make_platform_profile_store();
+    const Text dictionary_path = profile->program_dir() + "\\" + dict_file_name;
+    const Dictionary dictionary = Dictionary::open(std::filesystem::path(cp936_to_utf16(dictionary_path)));
+    if (is_lookup_command(arguments)) {
+        const CommandResult result = run_lookup_command(arguments, CommandStyle::program, dictionary, dictionary_path);
+        const OutputHandles handles = output_handles();
+        write_text(handles.out, result.out);
+        write_text(handles.err, result.err);
+        return result.exit_code;
+    }
     const Text model = profile->program_dir() + "\\" + model_file_name;
     TesseractReader reader(std::filesystem::path(cp936_to_utf16(model)), make_child_model_check());
     const std::unique_ptr<HttpTransport> transport = make_platform_transport(NetTimeouts::from_environment());
@@ -84,8 +96,8 @@ int run_console_command(const std::vector<std::string>& arguments) {
     const std::unique_ptr<SecretProtector> protector = make_platform_protector();
     const Endpoints endpoints = command_endpoints(Endpoints::from_environment(), *profile, *clock, *protector);
 
-    const CommandResult result =
-        run_command_line(arguments, CommandStyle::program, reader, model, service_translator(*transport, endpoints));
+    const CommandResult result = run_command_line(arguments, CommandStyle::program, reader, model,
+                                                  service_translator(*transport, endpoints), &dictionary, dictionary_path);
     const OutputHandles handles = output_handles();
     write_text(handles.out, result.out);
     write_text(handles.err, result.err);

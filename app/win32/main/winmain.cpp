@@ -11,6 +11,8 @@
 #include "app/recognize_command.h"
 #include "app/win32/main/console_command.h"
 #include "app/win32/single_instance.h"
+#include "dict/dict_file.h"
+#include "dict/dictionary.h"
 #include "net/endpoints.h"
 #include "net/platform_net.h"
 #include "services/tesseract/tesseract_reader.h"
@@ -69,6 +71,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto reader = std::make_shared<vorbel::TesseractReader>(
         std::filesystem::path(vorbel::cp936_to_utf16(platform.model_path)), vorbel::make_child_model_check());
     platform.text_reader = reader;
+    // The dictionary is one read of a few megabytes, with no parsing: done
+    // here, so the first word selected is answered at once.
+    platform.dictionary_path = profile->program_dir() + "\\" + vorbel::dict_file_name;
+    platform.dictionary = std::make_shared<const vorbel::Dictionary>(
+        vorbel::Dictionary::open(std::filesystem::path(vorbel::cp936_to_utf16(platform.dictionary_path))));
 
     const int code = vorbel::run_application(platform);
     // A read still running would go on for as long as the page takes; ended
