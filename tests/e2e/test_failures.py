@@ -14,6 +14,7 @@ from dataclasses import dataclass, field
 from standin_e2e import Relay, StandinTestCase
 from vorbel_e2e import (SOURCE_DIR, click_control, controls, drag, message_box_text, today_text, wait_until, windows,
                         write_settings)
+from vorbel_e2e import HELLO_BIG_WORLD_DICTIONARY
 
 sys.path.insert(0, os.path.join(SOURCE_DIR, "cmake"))
 import cp936_texts  # noqa: E402
@@ -63,7 +64,7 @@ def recognition_failure(reason):
 
 
 def translation_failure(reason):
-    return RECOGNISED + TRANSLATION_FAILED + reason
+    return RECOGNISED + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION_FAILED + reason
 
 
 # Every recognition failure is followed by a case whose recognition works,
@@ -99,7 +100,7 @@ CASES = [
     Case("translation, an answer that is not JSON", translation_failure(T["unexpected_answer"]),
          standin={"translate_answer": NOT_JSON}),
     Case("recognition, no text in the selection", T["nothing_recognised"] + "\r\n", standin={"words": []}),
-    Case("both services work again", RECOGNISED + TRANSLATION),
+    Case("both services work again", RECOGNISED + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION),
 ]
 
 CANVAS = "画板1"

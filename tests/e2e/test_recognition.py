@@ -13,6 +13,7 @@ from standin_e2e import (ACCURATE_CLIENT_ID, ACCURATE_TOKEN, GENERAL_CLIENT_ID, 
                          StandinTestCase, translation_sign, wait_for_requests)
 from vorbel_e2e import (Program, click_control, controls, drag, minimize, read_settings_lines,
                         screenshot, today_text, wait_until, window_list, windows, worker_threads, write_settings)
+from vorbel_e2e import HELLO_BIG_WORLD_DICTIONARY
 
 CANVAS = "画板1"
 TOOLBAR = "分组框1"
@@ -129,8 +130,8 @@ class RecognitionTest(StandinTestCase):
         screen_shot = screenshot(os.path.join(self.folder, f"capture-{mode}.bmp"))
 
         self.select_and_recognize()
-        panel, text = self.wait_result_text(LINES + TRANSLATION)
-        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        panel, text = self.wait_result_text(LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
+        self.assertEqual(text.get("text"), LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
         self.assertTrue(panel["visible"])
         self.assertEqual((panel["client"]["left"], panel["client"]["top"]), PANEL_AT)
 
@@ -190,8 +191,8 @@ class RecognitionTest(StandinTestCase):
         self.standin.configure(delay={})
         self.open_capture_window()
         self.select_and_recognize()
-        panel, text = self.wait_result_text(LINES + TRANSLATION)
-        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        panel, text = self.wait_result_text(LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
+        self.assertEqual(text.get("text"), LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
         # The late worker's own end, not a while: the client has read the
         # whole late answer, and then every worker thread has ended. Before
         # it translates, a worker reads the panel back through the
@@ -200,7 +201,7 @@ class RecognitionTest(StandinTestCase):
         self.assertTrue(wait_until(lambda: answer_read(self.standin, late[0]), 60), "the late answer was not read")
         self.assertTrue(wait_until(lambda: not worker_threads(), 60), worker_threads())
         panel, text = self.result()
-        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        self.assertEqual(text.get("text"), LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
         self.assertEqual((panel["visible"], panel["client"]["left"], panel["client"]["top"]), (True,) + PANEL_AT)
         self.assertTrue(self.programs[0].running())
         self.assertEqual(self.count(NORMAL), "48", read_settings_lines(self.folder))
@@ -217,8 +218,8 @@ class RecognitionTest(StandinTestCase):
         result has shown."""
         self.open_capture_window()
         self.select_and_recognize()
-        panel, text = self.wait_result_text(LINES + TRANSLATION)
-        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        panel, text = self.wait_result_text(LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
+        self.assertEqual(text.get("text"), LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
         click_control("capture_window", CLOSE)
         self.assertTrue(wait_until(lambda: windows().get("main_window", {}).get("visible")), windows())
 
@@ -281,8 +282,8 @@ class RecognitionTest(StandinTestCase):
         # 1000 x 700 pixels: a 2.1 MB BMP, over the service's limit once encoded.
         large = (10, 10, 1010, 710)
         self.select_and_recognize(large)
-        panel, text = self.wait_result_text(LINES + TRANSLATION, 90)
-        self.assertEqual(text.get("text"), LINES + TRANSLATION)
+        panel, text = self.wait_result_text(LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION, 90)
+        self.assertEqual(text.get("text"), LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION)
         entry = of_service(self.standin.requests(), "ocr")[0]
         self.assertEqual(entry["image_format"], "png")
         self.assertLessEqual(entry["body_length"] - len("image="), 4 * 1024 * 1024)

@@ -15,6 +15,7 @@ from standin_e2e import StandinTestCase, client_id, of_service, raw_query, wait_
 from vorbel_e2e import (MAIN_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, WINE_RUN, _environment, _required, centre_of, click,
                         click_control, close_window, controls, drag, key, message_box_text, close_message_box,
                         read_settings_lines, today_text, wait_until, wait_window, windows, write_settings, xdotool)
+from vorbel_e2e import HELLO_BIG_WORLD_DICTIONARY
 
 SETTINGS_TITLE = "设置"
 OCR_KEY, OCR_SECRET, APPID, TRANSLATE_KEY, HOTKEY = "编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"
@@ -151,7 +152,7 @@ class SettingsWindowTest(StandinTestCase):
         click_control("capture_window", "图形按钮2")
 
         def shown():
-            return controls("capture_window").get("编辑框1", {}).get("text") == LINES + TRANSLATION
+            return controls("capture_window").get("编辑框1", {}).get("text") == LINES + HELLO_BIG_WORLD_DICTIONARY + TRANSLATION
         self.assertTrue(wait_until(shown, 40), controls("capture_window").get("编辑框1"))
 
         tokens = of_service(self.standin.requests(), "token")

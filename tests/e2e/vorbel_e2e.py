@@ -43,6 +43,14 @@ MAIN_TITLE = "Vorbel1.0"
 MESSAGE_BOX_TITLE = "信息："
 TEST_TIMEOUT_SECONDS = 240
 MODEL_FILE = "eng.traineddata"
+DICTIONARY_FILE = "vorbel-dict.dat"
+DICTIONARY_MARK = "[离线词典] "
+# The result panel's offline dictionary lines under the stand-in's
+# recognised text, "Hello big world": a line for each word, with its first
+# four equivalents.
+HELLO_BIG_WORLD_DICTIONARY = ("[离线词典] Hello：喂；好；你好；您好\r\n"
+                              "[离线词典] big：大；伟；京；俣\r\n"
+                              "[离线词典] world：世界；世间；天地；人世\r\n")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.environ.get("VORBEL_SOURCE_DIR", os.path.dirname(os.path.dirname(HERE)))
@@ -493,7 +501,7 @@ def read_settings_lines(folder):
 class Program:
     """vorbel.exe running from a folder of its own."""
 
-    def __init__(self, folder, env, model=False):
+    def __init__(self, folder, env, model=False, dictionary=True):
         self.folder = folder
         exe = os.path.join(folder, "vorbel.exe")
         # A second start of the same program runs the copy already there:
@@ -503,6 +511,10 @@ class Program:
         if model:
             # The offline mode's model, which the build puts beside vorbel.exe.
             shutil.copy(os.path.join(os.path.dirname(_required("VORBEL_EXE")), MODEL_FILE), folder)
+        if dictionary and not os.path.exists(os.path.join(folder, DICTIONARY_FILE)):
+            # The offline dictionary, which the build puts beside vorbel.exe
+            # as an installation has it.
+            shutil.copy(os.path.join(os.path.dirname(_required("VORBEL_EXE")), DICTIONARY_FILE), folder)
         self.process = subprocess.Popen([WINE_RUN, exe], cwd=folder, env=_environment(env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
@@ -575,10 +587,11 @@ class ProgramTestCase(unittest.TestCase):
         env.update(extra)
         return env
 
-    def start_program(self, wait_for_main=True, model=False, **env):
+    def start_program(self, wait_for_main=True, model=False, dictionary=True, **env):
         """Starts vorbel.exe in this test's folder, with the offline mode's
-        model beside it when `model`; waits for main_window."""
-        program = Program(self.folder, self.program_environment(**env), model)
+        model beside it when `model` and the offline dictionary when
+        `dictionary`; waits for main_window."""
+        program = Program(self.folder, self.program_environment(**env), model, dictionary)
         self.programs.append(program)
         if wait_for_main:
             self.assertTrue(wait_window(MAIN_TITLE, 40), "main_window did not show")
