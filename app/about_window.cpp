@@ -2,7 +2,7 @@
 
 namespace vorbel {
 
-Text about_text() { return about_paragraph; }
+Text about_text() { return Text(about_paragraph) + dictionary_credit; }
 
 WindowDesign about_window_design(const Text& feedback_address) {
     WindowDesign design = window_design("about_window", about_window_title, 50, 50, 376, 233);

@@ -11,7 +11,8 @@ namespace vorbel {
 
 // Its title, control names and texts are in app/texts.txt.
 
-// The about text: one paragraph, its first line indented by four spaces.
+// The about text: one paragraph, its first line indented by four spaces,
+// ending with the credit of the offline dictionary's sources.
 Text about_text();
 
 // The window's design; the hyperlink box shows and opens `feedback_address`.
