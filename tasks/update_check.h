@@ -10,12 +10,13 @@
 #include "net/transport.h"
 #include "tasks/browser.h"
 #include "tasks/texts.h"
+#include "text/program_version.h"
 #include "text/text_types.h"
 
 namespace vorbel {
 
 // The program's own version, compared byte for byte with the published one.
-inline constexpr std::string_view own_version = "1.0";
+inline constexpr std::string_view own_version = program_version;
 // The notice shown when the update page publishes another version,
 // update_notice, is in tasks/texts.txt.
 

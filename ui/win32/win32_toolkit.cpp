@@ -35,6 +35,11 @@ Win32Toolkit::~Win32Toolkit() {
     if (message_window_) DestroyWindow(message_window_);
 }
 
+namespace {
+// The identifier of the program's icon among the executable's resources.
+constexpr int program_icon_id = 1;
+}  // namespace
+
 void Win32Toolkit::register_classes() {
     static const bool registered = [] {
         HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -45,7 +50,13 @@ void Win32Toolkit::register_classes() {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
 
         wc.lpfnWndProc = window_procedure;
-        wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        // The program's own icon (resource 1 of vorbel.exe) on every window
+        // and the taskbar, large and small; a program without it, such as a
+        // test, shows the system's.
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(program_icon_id));
+        if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(program_icon_id), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         wc.lpszClassName = window_class_name;
         RegisterClassExW(&wc);
 
@@ -56,6 +67,7 @@ void Win32Toolkit::register_classes() {
 
         wc.lpfnWndProc = group_procedure;
         wc.hIcon = nullptr;
+        wc.hIconSm = nullptr;
         wc.lpszClassName = group_class_name;
         RegisterClassExW(&wc);
 
