@@ -1,11 +1,17 @@
 #include "app/about_window.h"
 
+#include <utility>
+
+#include "text/program_version.h"
+
 namespace vorbel {
 
-Text about_text() { return Text(about_paragraph) + dictionary_credit; }
+Text about_text() {
+    return Text(about_paragraph) + program_version + about_paragraph_after_version + dictionary_credit;
+}
 
 WindowDesign about_window_design(const Text& feedback_address) {
-    WindowDesign design = window_design("about_window", about_window_title, 50, 50, 376, 233);
+    WindowDesign design = window_design("about_window", about_window_title, 50, 50, 376, 265);
 
     ControlDesign text = control_design(about_text_label, ControlKind::label, "", 8, 12, 355, 154);
     text.text = about_text();
@@ -19,14 +25,25 @@ WindowDesign about_window_design(const Text& feedback_address) {
     ControlDesign link = control_design(feedback_link, ControlKind::hyperlink, "", 70, 176, 295, 24);
     link.text = feedback_address;
 
-    design.controls = {text, feedback_label, link};
+    // Below the link, at the right: four characters of the default font and
+    // the button's edges, with room for the rounding of larger scales.
+    ControlDesign notices = control_design(notices_button, ControlKind::button, "", 281, 206, 84, 25);
+    notices.text = notices_caption;
+
+    design.controls = {text, feedback_label, link, notices};
     return design;
 }
 
-void show_about_window(Toolkit& toolkit, const Text& feedback_address) {
-    // The handler holds no state; one that lives as long as the program
-    // can never be left dangling by a toolkit that keeps the window longer.
+void AboutWindow::clicked(const std::string& control) {
+    if (control == notices_button && open_notices_) open_notices_();
+}
+
+void show_about_window(Toolkit& toolkit, const Text& feedback_address, std::function<void()> open_notices) {
+    // One handler that lives as long as the program can never be left
+    // dangling by a toolkit that keeps the window longer; the window is
+    // modal, so one about_window at a time uses it.
     static AboutWindow handler;
+    handler.set_open_notices(std::move(open_notices));
     toolkit.load_window(about_window_design(feedback_address), handler, true);
 }
 

@@ -75,7 +75,12 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
     bool open_capture_window() override {
         return platform.toolkit->window_exists(vorbel::open_capture_window(*platform.toolkit, capture, *this));
     }
-    void open_about_window() override { show_about_window(*platform.toolkit, platform.endpoints.update_page); }
+    void open_about_window() override {
+        Platform* p = &platform;
+        show_about_window(*p->toolkit, p->endpoints.update_page, [p] {
+            if (!p->notices_path.empty()) p->browser->open(p->notices_path);
+        });
+    }
     void open_settings_window() override { show_settings_window(*platform.toolkit, settings_handler, *this); }
     Hotkey hotkey() override { return user.hotkey; }
     bool cloud_unlimited() override { return user.accounts.own_recognition(); }

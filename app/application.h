@@ -42,6 +42,9 @@ struct Platform {
     // program), named when it is missing or damaged. None: no dictionary lines.
     std::shared_ptr<const Dictionary> dictionary;
     Text dictionary_path;
+    // The list of outside components and their licences (NOTICES.txt beside
+    // the program), opened from about_window with the system's opener.
+    Text notices_path;
 };
 
 // The windows and the program-wide values between start and end. Every

@@ -33,7 +33,18 @@ ControlDesign hotkey_receiver() {
 constexpr int count_left = 184, count_width = 40;
 constexpr int unlimited_left = 120, unlimited_width = 104;
 
+// The longest key name the button shows: two half-width characters fill one
+// line of its width; a third would break the name over two lines.
+constexpr std::size_t longest_key_shown = 2;
+
 }  // namespace
+
+Text recognize_caption_for(const Hotkey& hotkey) {
+    if (hotkey.none()) return recognize_caption_no_hotkey;
+    const Text key = hotkey_text(hotkey);
+    if (hotkey.modifiers != 0 || key.size() > longest_key_shown) return recognize_caption_long_hotkey;
+    return Text(recognize_caption_before_key) + key + recognize_caption_after_key;
+}
 
 WindowDesign main_window_design() {
     WindowDesign design = window_design("main_window", main_window_title, 50, 50, 263, 465);
@@ -79,6 +90,9 @@ MainWindow::MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowSer
 void MainWindow::created(WindowId self) {
     self_ = self;
     change_hotkey(services_.hotkey());
+    // What was registered: none when the hotkey is none or another program
+    // holds it.
+    toolkit_.set_text(self_, recognize_button, recognize_caption_for(hotkey_));
     const DayStart day = settings_.start_day();
     select_stored_option(day);
     // After a refill the labels are filled by the shown event that follows.
@@ -119,6 +133,8 @@ void MainWindow::show_counts_as(bool unlimited) {
         toolkit_.set_left(self_, label, unlimited ? unlimited_left : count_left);
         toolkit_.set_width(self_, label, unlimited ? unlimited_width : count_width);
     }
+    // The note promises the daily allowances only while they apply.
+    toolkit_.set_text(self_, note_label, unlimited ? note_text_own_account : note_text);
     toolkit_.set_text(self_, normal_left_label, unlimited ? Text(unlimited_text) : settings_.quota_text(mode_normal));
     toolkit_.set_text(self_, accurate_left_label,
                       unlimited ? Text(unlimited_text) : settings_.quota_text(mode_accurate));
@@ -196,6 +212,7 @@ bool MainWindow::change_hotkey(const Hotkey& hotkey) {
     if (hotkey_id_ != 0) toolkit_.unregister_hotkey(self_, hotkey_id_);
     hotkey_id_ = id;
     hotkey_ = hotkey;
+    toolkit_.set_text(self_, recognize_button, recognize_caption_for(hotkey_));
     // Paused, it was registered only to learn that it can be; it is taken
     // again when the pause ends.
     if (hotkey_paused_ && hotkey_id_ != 0) {

@@ -7,15 +7,22 @@
 #include "app/hotkey.h"
 #include "app/settings.h"
 #include "app/texts.h"
+#include "text/program_version.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
 
 namespace vorbel {
 
-inline constexpr const char* main_window_title = "Vorbel1.0";
+inline constexpr const char* main_window_title = program_title;
 // Its control names and texts are in app/texts.txt.
 // The window's design, with every control, font and the menu.
 WindowDesign main_window_design();
+
+// The recognize button's caption for `hotkey`: the key itself when it is one
+// or two characters without modifiers ("识别     F8键激活", one character a
+// line in the narrow button), "识别     热键激活" for any other hotkey, and
+// "识别" alone when there is none.
+Text recognize_caption_for(const Hotkey& hotkey);
 
 // What main_window asks of the rest of the program; it must outlive the
 // window.

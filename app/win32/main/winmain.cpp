@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/about_window.h"
 #include "app/application.h"
 #include "app/platform_app.h"
 #include "app/recognize_command.h"
@@ -68,6 +69,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The model sits beside the program; it is loaded by the first offline
     // recognition, on its worker thread, so start-up does not wait for it.
     platform.model_path = profile->program_dir() + "\\" + vorbel::model_file_name;
+    platform.notices_path = profile->program_dir() + "\\" + vorbel::notices_file_name;
     const auto reader = std::make_shared<vorbel::TesseractReader>(
         std::filesystem::path(vorbel::cp936_to_utf16(platform.model_path)), vorbel::make_child_model_check());
     platform.text_reader = reader;

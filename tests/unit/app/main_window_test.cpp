@@ -58,7 +58,7 @@ struct MainWindowRig : MainWindowServices {
     // until the test closes it.
     void open_about_window() override {
         ++abouts_opened;
-        show_about_window(toolkit, "http://example.com/feedback");
+        show_about_window(toolkit, "http://example.com/feedback", [] {});
     }
     void open_settings_window() override {
         ++settings_opened;
@@ -254,6 +254,12 @@ TEST(MainWindowUnlimited, OwnAccountShowsUnlimitedAndIgnoresUsedUpCounts) {
         EXPECT_FALSE(f.toolkit.visible(f.id, normal_caption_label)) << option;
         EXPECT_FALSE(f.toolkit.visible(f.id, accurate_caption_label)) << option;
         EXPECT_GE(f.toolkit.control(f.id, normal_left_label).width, 4 * 12) << option << ": room for four characters";
+        // The note promises no daily allowance; it says the account is in use.
+        const Text own_note = f.label(note_label);
+        EXPECT_EQ(own_note.find("50"), Text::npos) << option;
+        EXPECT_EQ(own_note.find("10"), Text::npos) << option;
+        EXPECT_NE(own_note.find("\xD2\xD1\xC9\xE8\xD6\xC3\xD7\xD4\xBC\xBA\xB5\xC4"), Text::npos)  // 已设置自己的
+            << option;
 
         f.toolkit.click(f.id, recognize_button);
         EXPECT_EQ(f.captures_opened, 1) << option;
@@ -267,6 +273,64 @@ TEST(MainWindowUnlimited, OwnAccountShowsUnlimitedAndIgnoresUsedUpCounts) {
         EXPECT_TRUE(f.toolkit.visible(f.id, normal_caption_label)) << option;
         EXPECT_EQ(f.toolkit.control(f.id, normal_left_label).left, 184) << option;
         EXPECT_EQ(f.toolkit.control(f.id, accurate_left_label).width, 40) << option;
+        EXPECT_EQ(f.label(note_label), note_text) << option << ": the allowances are promised again";
+    }
+}
+
+// 识别, the blanks, then what starts the recognition from the keyboard.
+const Text recognize_word = "\xCA\xB6\xB1\xF0";  // 识别
+const Text key_activates = "\xBC\xFC\xBC\xA4\xBB\xEE";  // 键激活
+const Text hotkey_activates = "\xC8\xC8\xBC\xFC\xBC\xA4\xBB\xEE";  // 热键激活
+
+struct CaptionCase {
+    const char* name;
+    Hotkey hotkey;
+    Text want;
+};
+
+TEST(MainWindowHotkey, RecognizeButtonNamesTheHotkeyInAFormThatFits) {
+    const std::vector<CaptionCase> cases = {
+        {"F, the default", default_hotkey, recognize_word + "     F" + key_activates},
+        {"a digit", {'7', 0}, recognize_word + "     7" + key_activates},
+        // Virtual-key codes of F8 and F12.
+        {"F8", {0x77, 0}, recognize_word + "     F8" + key_activates},
+        {"F12 is three characters", {0x7B, 0}, recognize_word + "     " + hotkey_activates},
+        {"a modifier", {'T', modifier_ctrl}, recognize_word + "     " + hotkey_activates},
+        {"three modifiers", {'T', modifier_ctrl | modifier_alt | modifier_shift}, recognize_word + "     " + hotkey_activates},
+        {"none", no_hotkey, recognize_word},
+    };
+    for (const CaptionCase& c : cases) EXPECT_EQ(recognize_caption_for(c.hotkey), c.want) << c.name;
+    EXPECT_EQ(recognize_caption_for(default_hotkey), Text(recognize_caption)) << "the design's caption is F's";
+}
+
+struct ButtonCaptionCase {
+    const char* name;
+    Hotkey stored;
+    std::vector<std::pair<int, int>> taken;  // held by another program
+    std::optional<Hotkey> changed_to;
+    Text want;
+};
+
+TEST(MainWindowHotkey, RecognizeButtonFollowsTheHotkeyThatIsRegistered) {
+    const Hotkey ctrl_k{'K', modifier_ctrl};
+    const std::vector<ButtonCaptionCase> cases = {
+        {"F at start", default_hotkey, {}, std::nullopt, recognize_word + "     F" + key_activates},
+        {"Q stored", {'Q', 0}, {}, std::nullopt, recognize_word + "     Q" + key_activates},
+        {"none stored", no_hotkey, {}, std::nullopt, recognize_word},
+        {"F held by another program at start", default_hotkey, {{'F', 0}}, std::nullopt, recognize_word},
+        {"F changed to Ctrl+K", default_hotkey, {}, ctrl_k, recognize_word + "     " + hotkey_activates},
+        {"F changed to 9", default_hotkey, {}, Hotkey{'9', 0}, recognize_word + "     9" + key_activates},
+        {"F changed to none", default_hotkey, {}, no_hotkey, recognize_word},
+        {"change refused: F stays", default_hotkey, {{'K', modifier_ctrl}}, ctrl_k,
+         recognize_word + "     F" + key_activates},
+    };
+    for (const ButtonCaptionCase& c : cases) {
+        MainWindowRig f;
+        f.stored_hotkey = c.stored;
+        f.toolkit.taken_hotkeys = c.taken;
+        f.start(std::nullopt);
+        if (c.changed_to) f.handler.change_hotkey(*c.changed_to);
+        EXPECT_EQ(f.label(recognize_button), c.want) << c.name;
     }
 }
 
