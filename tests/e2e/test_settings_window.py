@@ -171,6 +171,16 @@ class SettingsWindowTest(StandinTestCase):
         click_control("capture_window", "图形按钮3")
         self.assertTrue(wait_until(lambda: "capture_window" not in windows(), 15))
 
+    def test_opens_with_the_focus_in_its_first_field(self):
+        self.start_program()
+        self.open_settings()
+        # Typed at once, with no click: the keys go where the focus is.
+        xdotool("type", "--delay", "60", "typed1")
+        self.assertEqual(wait_until(lambda: self.field_texts()[OCR_KEY] == "typed1" and self.field_texts()),
+                         {OCR_KEY: "typed1", APPID: "", HOTKEY: "F"})
+        click_control("settings_window", CANCEL)
+        self.assertTrue(wait_until(lambda: "settings_window" not in windows(), 15))
+
     def test_a_hotkey_that_cannot_be_read_is_refused_and_nothing_changes(self):
         self.start_program()
         self.open_settings()

@@ -71,6 +71,17 @@ void Win32Toolkit::move_focus(HWND from, bool backwards) {
     }
 }
 
+void Win32Toolkit::focus_first_field(const Window& window) {
+    for (const std::string& name : window.tab_order) {
+        const Control* field = find_control(window, name);
+        if (!field || field->design.kind != ControlKind::text_field) continue;
+        if (!IsWindowVisible(field->hwnd) || !IsWindowEnabled(field->hwnd)) continue;
+        SetFocus(field->hwnd);
+        SendMessageW(field->hwnd, EM_SETSEL, 0, -1);
+        return;
+    }
+}
+
 void Win32Toolkit::pump_until_destroyed(WindowId window) {
     MSG message;
     while (windows_.count(window) != 0) {

@@ -54,6 +54,7 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         guarded([&] { handler.created(id); });
         if (!window_exists(id)) return;
         ShowWindow(hwnd, SW_SHOW);
+        focus_first_field(*window);
         UpdateWindow(hwnd);
         if (modal) pump_until_destroyed(id);
     });

@@ -165,6 +165,9 @@ private:
     // Tab: the focus goes to the next (or previous) visible, enabled text
     // field or button of the window, in design order, round the end.
     void move_focus(HWND from, bool backwards);
+    // A window that takes typing starts with the focus in its first text
+    // field, as a dialog box does; one without text fields is left alone.
+    void focus_first_field(const Window& window);
     void run_posted_tasks();
     void on_ui_thread(const std::function<void()>& call) const;
 
