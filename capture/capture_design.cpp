@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "capture/capture_geometry.h"
 #include "capture/toolbar_icons.h"
 
 namespace vorbel {
@@ -22,7 +23,8 @@ ControlDesign picture_button(const char* name, int left, Bytes icon) {
 }
 
 // A small button on the panel's frame, above the top right of the edit box,
-// that puts the whole result on the clipboard.
+// that puts the whole result on the clipboard. The edit box starts below it,
+// so it covers neither the text nor the top of the scroll bar.
 ControlDesign copy_control() {
     ControlDesign c = control(capture_names::copy_button, ControlKind::button, capture_names::result_panel, 526, 0, 44,
                               18);
@@ -43,7 +45,7 @@ WindowDesign capture_window_design() {
         picture_button(recognize_button, 36, recognize_icon()),
         picture_button(close_button, 67, close_icon()),
         control(result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false),
-        control(result_text, ControlKind::edit_box, result_panel, 2, 7, 569, 125),
+        control(result_text, ControlKind::edit_box, result_panel, 2, 20, 569, 112),
         copy_control(),
     };
     return design;
@@ -63,6 +65,19 @@ WindowDesign capture_window_design_covering(const ScreenRect& area) {
         c.height = area.height;
     }
     return design;
+}
+
+void scale_control_group(Toolkit& toolkit, WindowId window, const char* group, int dpi) {
+    for (const ControlDesign& c : capture_window_design().controls) {
+        const bool held = c.container == group;
+        if (c.name != group && !held) continue;
+        if (held) {
+            toolkit.set_left(window, c.name, scale_to_dpi(c.left, dpi));
+            toolkit.set_top(window, c.name, scale_to_dpi(c.top, dpi));
+        }
+        toolkit.set_width(window, c.name, scale_to_dpi(c.width, dpi));
+        toolkit.set_height(window, c.name, scale_to_dpi(c.height, dpi));
+    }
 }
 
 }  // namespace vorbel

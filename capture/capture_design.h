@@ -26,4 +26,11 @@ WindowDesign capture_window_design();
 // the full-screen window is never stretched (and repainted) step by step.
 WindowDesign capture_window_design_covering(const ScreenRect& area);
 
+// Gives `group` (the toolbar or the result panel) and every control it holds
+// their design sizes, and the held controls their design places in it, at
+// `dpi`: what they need on a monitor of that scale. The group's own place is
+// left to its caller. The capture window itself stays one to one with the
+// screen.
+void scale_control_group(Toolkit& toolkit, WindowId window, const char* group, int dpi);
+
 }  // namespace vorbel

@@ -25,11 +25,14 @@ void CapturePanel::show() {
         if (!target->current()) return;
         Toolkit& toolkit = *target->toolkit;
         using capture_names::result_panel;
-        const ScreenRect monitor =
-            monitor_in_window(toolkit.screen_layout(), target->area, target->anchor.x, target->anchor.y);
+        // Sized for the monitor it goes to before it shows.
+        const ScreenLayout layout = toolkit.screen_layout();
+        const ScreenRect monitor = monitor_in_window(layout, target->area, target->anchor.x, target->anchor.y);
+        const int dpi = dpi_in_window(layout, target->area, target->anchor.x, target->anchor.y);
+        scale_control_group(toolkit, target->window, result_panel, dpi);
         const WindowPlace place =
             result_panel_place(monitor, toolkit.width(target->window, result_panel),
-                               toolkit.height(target->window, result_panel));
+                               toolkit.height(target->window, result_panel), dpi);
         toolkit.set_visible(target->window, result_panel, true);
         toolkit.set_left(target->window, result_panel, place.left);
         toolkit.set_top(target->window, result_panel, place.top);

@@ -38,9 +38,10 @@ public:
     CapturePanel(Toolkit& toolkit, WindowId window, std::shared_ptr<const SelectionGeneration> selection,
                  const ScreenRect& area, WindowPoint anchor);
 
-    // Posts: show 分组框2, then set its left, then its top, at the place
-    // result_panel_place gives on the anchor's monitor as the monitors are
-    // when the call runs. Never blocks.
+    // Posts: size 分组框2 and what it holds for the DPI of the anchor's
+    // monitor (scale_control_group), show it, then set its left, then its
+    // top, at the place result_panel_place gives on the anchor's monitor as
+    // the monitors are when the call runs. Never blocks.
     void show() override;
     // Posts: append `text` to 编辑框1. Never blocks.
     void append(const Text& text) override;

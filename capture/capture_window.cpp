@@ -102,11 +102,14 @@ void CaptureWindow::mouse_released(const std::string& control, int x, int y) {
     // The band is only drawing: it goes to the last move, with whatever pen
     // the canvas has, exactly as the moves left it.
     draw_band(state_.select_x1, state_.select_y1, state_.cursor_x, state_.cursor_y);
+    // The toolbar takes the scale of the monitor it goes to.
+    const ScreenLayout layout = toolkit_.screen_layout();
+    const ScreenRect monitor = monitor_in_window(layout, area_, state_.select_x2, state_.select_y2);
+    const int dpi = dpi_in_window(layout, area_, state_.select_x2, state_.select_y2);
+    scale_control_group(toolkit_, self_, toolbar, dpi);
     toolkit_.set_visible(self_, toolbar, true);
-    const ScreenRect monitor =
-        monitor_in_window(toolkit_.screen_layout(), area_, state_.select_x2, state_.select_y2);
-    const WindowPlace place =
-        toolbar_place(state_.select_x2, state_.select_y2, std::min(state_.select_y1, state_.select_y2), monitor);
+    const WindowPlace place = toolbar_place(state_.select_x2, state_.select_y2,
+                                            std::min(state_.select_y1, state_.select_y2), monitor, dpi);
     toolkit_.set_left(self_, toolbar, place.left);
     toolkit_.set_top(self_, toolbar, place.top);
 }

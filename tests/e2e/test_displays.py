@@ -1,6 +1,7 @@
-"""Displays end to end: at 150 % and 200 % (Wine's LogPixels) main_window's
-texts all fit their controls and the image sent for a selection is the
-screen's pixels under it; with two monitors (a nested X server with two
+"""Displays end to end: at 100 %, 150 % and 200 % (Wine's LogPixels)
+main_window's texts all fit their controls, the toolbar and the result panel
+take the screen's scale with every caption fitting and nothing overlapping,
+and the image sent for a selection is the screen's pixels under it; with two monitors (a nested X server with two
 screens joined by Xinerama, the right one primary, so the left one has
 negative coordinates) capture_window covers both, selections on either or
 across both are cut pixel for pixel, and the toolbar and the result panel
@@ -20,6 +21,11 @@ CANVAS = "画板1"
 TOOLBAR = "分组框1"
 RECOGNIZE = "图形按钮2"
 PANEL = "分组框2"
+RESULT = "编辑框1"
+COPY = "按钮1"
+# Where the result panel shows on the lone 1920 x 1080 screen: 576 x 136 at
+# 96 DPI, 864 x 204 at 144 and 1152 x 272 at 192, each kept on the screen.
+PANEL_PLACES = {96: (675, 944), 144: (532, 876), 192: (390, 808)}
 WINE_X11 = r"HKCU\Software\Wine\X11 Driver"
 
 
@@ -68,7 +74,7 @@ class HighDpiTest(DisplayTestCase):
         set_dpi(96)
 
     def test_texts_fit_and_a_selection_is_sent_pixel_for_pixel(self):
-        for dpi in (144, 192):
+        for dpi in (96, 144, 192):
             with self.subTest(dpi=dpi):
                 set_dpi(dpi)
                 self.standin.reset()
@@ -98,7 +104,44 @@ class HighDpiTest(DisplayTestCase):
         # and they are the pixels under the band.
         self.assertEqual(bmp_size(image), (200, 150))
         self.assertEqual(region_mismatches(image, shot, *self.root(100, 100)), [])
-        self.assertEqual(self.panel_place(), (675, 944))
+        # The panel at the monitor's scale, 130 (scaled) above the bottom
+        # and kept wholly on the screen.
+        self.assertEqual(self.panel_place(), PANEL_PLACES[dpi])
+        self.check_toolbar_and_panel_at(dpi)
+
+    def check_toolbar_and_panel_at(self, dpi):
+        """The toolbar, the panel and what they hold are the design's sizes
+        at `dpi`, every caption fits its control, nothing overlaps."""
+        found = controls("capture_window")
+        scale = lambda design: int(design * dpi / 96 + 0.5)
+        for name, design in ((TOOLBAR, (100, 40)), (PANEL, (576, 136)), (COPY, (44, 18)), (RESULT, (569, 112)),
+                             (RECOGNIZE, (28, 28))):
+            rect = found[name]["screen"]
+            self.assertEqual((rect["width"], rect["height"]), tuple(map(scale, design)), f"{name} at {dpi}")
+        fit = text_fit("capture_window")
+        self.assertIn(COPY, fit, fit)
+        self.assertEqual([name for name, c in fit.items() if not c["fits"]], [], fit)
+        self.assertFalse(overlap(found[COPY]["screen"], found[RESULT]["screen"]), found)
+        buttons = [found[name]["screen"] for name in ("图形按钮1", RECOGNIZE, "图形按钮3")]
+        for i, a in enumerate(buttons):
+            self.assertTrue(inside(a, found[TOOLBAR]["screen"]), (a, found[TOOLBAR]))
+            for b in buttons[i + 1:]:
+                self.assertFalse(overlap(a, b), (a, b))
+        for name in (COPY, RESULT):
+            self.assertTrue(inside(found[name]["screen"], found[PANEL]["screen"]), (name, found[name]))
+        for name in (TOOLBAR, PANEL):
+            self.assertTrue(inside(found[name]["screen"], {"left": 0, "top": 0, "width": 1920, "height": 1080}))
+
+
+def overlap(a, b):
+    return (a["left"] < b["left"] + b["width"] and b["left"] < a["left"] + a["width"] and
+            a["top"] < b["top"] + b["height"] and b["top"] < a["top"] + a["height"])
+
+
+def inside(a, outer):
+    return (a["left"] >= outer["left"] and a["top"] >= outer["top"] and
+            a["left"] + a["width"] <= outer["left"] + outer["width"] and
+            a["top"] + a["height"] <= outer["top"] + outer["height"])
 
 
 def free_display():

@@ -85,6 +85,68 @@ TEST(ResultPanelPlace, BottomCentreOfItsMonitorAndWhollyOnIt) {
         << "a panel that fits stays 130 above the bottom";
 }
 
+TEST(ScaleToDpi, RoundsToTheNearestPixelHalvesAwayFromZero) {
+    struct Case {
+        int design, dpi, want;
+    };
+    const Case cases[] = {
+        {576, 96, 576}, {576, 144, 864}, {136, 144, 204}, {136, 192, 272}, {13, 144, 20} /* 19.5 */,
+        {95, 144, 143} /* 142.5 */, {-13, 144, -20}, {7, 120, 9} /* 8.75 */, {7, 108, 8} /* 7.875 */,
+        {0, 192, 0}, {5, 0, 5} /* no DPI known: the design's */, {INT_MAX, 192, INT_MAX} /* no wrap */,
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scale_to_dpi(c.design, c.dpi), c.want) << c.design << " at " << c.dpi;
+    }
+}
+
+TEST(DpiInWindow, TheScaleOfTheMonitorUnderTheWindowPoint) {
+    ScreenLayout layout;
+    layout.monitors = {Monitor{{-1280, 0, 1280, 1024}, 144, false}, Monitor{{0, 0, 1920, 1080}, 96, true}};
+    const ScreenRect area{-1280, 0, 3200, 1080};
+    EXPECT_EQ(dpi_in_window(layout, area, 100, 100), 144);
+    EXPECT_EQ(dpi_in_window(layout, area, 1280, 100), 96);
+    EXPECT_EQ(dpi_in_window(layout, area, 100, 1050), 144) << "below the left monitor: the nearest one";
+    EXPECT_EQ(dpi_in_window(ScreenLayout{}, {0, 0, 640, 480}, 10, 10), 96) << "no monitors";
+}
+
+TEST(ToolbarPlace, ScalesItsSizeAndDistancesWithTheMonitor) {
+    struct Case {
+        const char* name;
+        int dpi;
+        int x2, y2, selection_top;
+        WindowPlace want;
+    };
+    // At 144 the toolbar is 150 x 60, 143 left of the release point and 20
+    // below it; at 192, 200 x 80, 190 and 26.
+    const ScreenRect monitor{0, 0, 1920, 1080};
+    const Case cases[] = {
+        {"96: as designed", 96, 300, 250, 100, {205, 263}},
+        {"144: room below", 144, 300, 250, 100, {157, 270}},
+        {"192: room below", 192, 300, 250, 100, {110, 276}},
+        {"192: above the selection near the bottom", 192, 1000, 1000, 900, {810, 794}},
+        {"144: moved in from the right edge", 144, 1915, 100, 50, {1770, 120}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toolbar_place(c.x2, c.y2, c.selection_top, monitor, c.dpi), c.want) << c.name;
+    }
+}
+
+TEST(ResultPanelPlace, ScalesItsDistancesWithTheMonitor) {
+    struct Case {
+        int dpi, width, height;
+        WindowPlace want;
+    };
+    const Case cases[] = {
+        {96, 576, 136, {675, 944}},
+        {120, 720, 170, {603, 910}},   // 603.75 truncated; 917 would leave 7 rows off
+        {144, 864, 204, {532, 876}},   // 532.5 truncated; kept wholly on the monitor
+        {192, 1152, 272, {390, 808}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(result_panel_place({0, 0, 1920, 1080}, c.width, c.height, c.dpi), c.want) << c.dpi;
+    }
+}
+
 TEST(SelectionRect, CoversThePressCornerButNotTheReleaseCorner) {
     struct Case {
         const char* name;

@@ -56,14 +56,16 @@ TEST(CapturePanel, ShowsOnTheMonitorOfTheSelectionAsTheMonitorsAreThen) {
     const Case cases[] = {
         {"primary alone: kept wholly on the screen (950 + 136 > 1080)", {primary}, {primary},
          100, 100, 300, 250, 675, 944},
-        {"second monitor on the right", {primary, {{1920, 0, 1280, 1024}, 144, false}}, {},
-         2000, 100, 2100, 200, 1920 + 355, 1024 - 136},
+        // At 144 DPI the panel is 864 x 204 and 427.5 left of the centre.
+        {"second monitor on the right, at 144 DPI", {primary, {{1920, 0, 1280, 1024}, 144, false}}, {},
+         2000, 100, 2100, 200, 1920 + 212, 1024 - 204},
         {"monitor left of the primary: negative screen x", {primary, {{-1280, 0, 1280, 1024}, 96, false}}, {},
          100, 100, 200, 200, 355, 1024 - 136},
         {"on the primary right of a left monitor", {primary, {{-1280, 0, 1280, 1024}, 96, false}}, {},
          1400, 100, 1500, 200, 1280 + 675, 944},
-        {"monitor above the primary", {primary, {{0, -900, 1600, 900}, 120, false}}, {},
-         50, 10, 150, 90, 515, 900 - 136},
+        // At 120 DPI the panel is 720 x 170 and 356.25 left of the centre.
+        {"monitor above the primary, at 120 DPI", {primary, {{0, -900, 1600, 900}, 120, false}}, {},
+         50, 10, 150, 90, 443, 900 - 170},
         {"spanning two: the release corner's monitor", {primary, {{1920, 0, 1280, 1024}, 96, false}}, {},
          1800, 100, 2000, 200, 1920 + 355, 1024 - 136},
         {"resolution changed since the opening", {primary}, {{{0, 0, 1280, 720}, 96, true}},

@@ -114,16 +114,19 @@ TEST(CaptureWindow, ToolbarStaysOnTheMonitorOfTheReleaseCorner) {
     const Case cases[] = {
         {"right edge of the primary, monitor beyond it", {primary, {{1920, 0, 1280, 1024}, 144, false}},
          1800, 10, 1919, 50, 1820, 63},
-        {"selection spanning into the right monitor", {primary, {{1920, 0, 1280, 1024}, 144, false}},
-         1800, 10, 1950, 50, 1920, 63},
+        // The toolbar takes the release monitor's scale: at 144 DPI it is
+        // 20 below the release point.
+        {"selection spanning into the right monitor, at 144 DPI", {primary, {{1920, 0, 1280, 1024}, 144, false}},
+         1800, 10, 1950, 50, 1920, 70},
         {"bottom of a shorter right monitor", {primary, {{1920, 0, 1280, 1024}, 96, false}},
          2000, 900, 2100, 1010, 2005, 847},
         {"left monitor, negative screen x", {primary, {{-1280, 0, 1280, 1024}, 96, false}},
          1200, 10, 1279, 50, 1180, 63},
         {"primary right of a left monitor: kept off the left monitor", {primary, {{-1280, 0, 1280, 1024}, 96, false}},
          1250, 10, 1300, 50, 1280, 63},
-        {"monitor above: bottom of the upper monitor", {primary, {{0, -900, 1600, 900}, 120, false}},
-         100, 800, 200, 890, 105, 747},
+        // At 120 DPI: 125 x 50, 119 left of the release point, 16 from the selection.
+        {"monitor above at 120 DPI: bottom of the upper monitor", {primary, {{0, -900, 1600, 900}, 120, false}},
+         100, 800, 200, 890, 81, 734},
         {"primary below an upper monitor: toolbar under the release", {primary, {{0, -900, 1600, 900}, 120, false}},
          100, 800, 200, 950, 105, 963},
     };
@@ -154,7 +157,7 @@ TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
         {recognize_button, ControlKind::picture_button, toolbar, 36, 9, 28, 28, true},
         {close_button, ControlKind::picture_button, toolbar, 67, 9, 28, 28, true},
         {result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false},
-        {result_text, ControlKind::edit_box, result_panel, 2, 7, 569, 125, true},
+        {result_text, ControlKind::edit_box, result_panel, 2, 20, 569, 112, true},
         {copy_button, ControlKind::button, result_panel, 526, 0, 44, 18, true},
     };
     ASSERT_EQ(design.controls.size(), std::size(wants));
@@ -173,6 +176,79 @@ TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
     EXPECT_EQ(design.name, "capture_window");
     EXPECT_EQ((std::vector<int>{design.left, design.top, design.width, design.height}),
               (std::vector<int>{50, 50, 821, 392}));
+}
+
+// The copy button sits on the panel's frame above the edit box, which it
+// must not cover (its scroll bar runs down the box's right edge).
+TEST(CaptureWindow, CopyButtonCoversNeitherTheEditBoxNorItsScrollBar) {
+    const WindowDesign design = capture_window_design();
+    const ControlDesign* box = nullptr;
+    const ControlDesign* copy = nullptr;
+    for (const ControlDesign& c : design.controls) {
+        if (c.name == result_text) box = &c;
+        if (c.name == copy_button) copy = &c;
+    }
+    ASSERT_TRUE(box && copy);
+    EXPECT_LE(copy->top + copy->height, box->top) << "the button ends above the box";
+    EXPECT_LE(copy->left + copy->width, box->left + box->width) << "and within its width";
+}
+
+struct ScaledControl {
+    const char* name;
+    int left, top, width, height;  // at the monitor's DPI
+};
+
+// The toolbar and the panel, with what they hold, take the scale of the
+// monitor they show on, each time anew: after a 192-DPI monitor a selection
+// on a 96-DPI one has them at their design sizes again.
+TEST(CaptureWindow, ToolbarAndPanelTakeTheScaleOfTheirMonitor) {
+    const Monitor primary{{0, 0, 1920, 1080}, 96, true};
+    const Monitor sharp{{1920, 0, 1920, 1080}, 192, false};
+    const std::vector<ScaledControl> at_192 = {
+        {toolbar, -1, -1, 200, 80},          {cancel_button, 10, 18, 56, 56},
+        {recognize_button, 72, 18, 56, 56},  {close_button, 134, 18, 56, 56},
+        {result_panel, -1, -1, 1152, 272},   {result_text, 4, 40, 1138, 224},
+        {copy_button, 1052, 0, 88, 36},
+    };
+    const std::vector<ScaledControl> at_96 = {
+        {toolbar, -1, -1, 100, 40},         {cancel_button, 5, 9, 28, 28},
+        {recognize_button, 36, 9, 28, 28},  {close_button, 67, 9, 28, 28},
+        {result_panel, -1, -1, 576, 136},   {result_text, 2, 20, 569, 112},
+        {copy_button, 526, 0, 44, 18},
+    };
+    CaptureFixture f(3840, 1080);
+    f.toolkit.layout.monitors = {primary, sharp};
+    f.open();
+    const auto check = [&f](const std::vector<ScaledControl>& wants, const char* where) {
+        for (const ScaledControl& want : wants) {
+            const auto& got = f.toolkit.control(f.window, want.name);
+            if (want.left >= 0) {
+                EXPECT_EQ(got.left, want.left) << where << ": " << want.name;
+                EXPECT_EQ(got.top, want.top) << where << ": " << want.name;
+            }
+            EXPECT_EQ(got.width, want.width) << where << ": " << want.name;
+            EXPECT_EQ(got.height, want.height) << where << ": " << want.name;
+        }
+    };
+    const struct {
+        const char* where;
+        int x1, y1, x2, y2;
+        const std::vector<ScaledControl>& want;
+    } selections[] = {
+        {"on the 192-DPI monitor", 2000, 100, 2300, 300, at_192},
+        {"back on the 96-DPI monitor", 100, 100, 300, 300, at_96},
+        {"on the 192-DPI monitor again", 2000, 100, 2300, 300, at_192},
+    };
+    for (const auto& s : selections) {
+        f.drag(s.x1, s.y1, s.x2, s.y2);
+        f.click(recognize_button);
+        ASSERT_FALSE(f.recorded.jobs.empty()) << s.where;
+        f.recorded.jobs.back().panel->show();
+        f.toolkit.run_posted();
+        EXPECT_TRUE(f.visible(toolbar)) << s.where;
+        EXPECT_TRUE(f.visible(result_panel)) << s.where;
+        check(s.want, s.where);
+    }
 }
 
 TEST(CaptureWindow, CopyButtonPutsTheWholeResultOnTheClipboard) {
