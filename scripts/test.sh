@@ -57,6 +57,8 @@ echo "== native builds and tests started in the background"
 
 step "static OCR libraries" "$root/scripts/build-ocr-libs.sh"
 step "build windows" build_preset windows
+# The Windows release, as CI hands it out: dist/vorbel-<version>-win64.zip.
+step "package windows" "$root/scripts/package.sh" --no-build
 # The Windows tests need a display (windows, GDI, the hotkey): the unit and
 # command tests share one; each end-to-end suite starts its own in its lane.
 step "test windows: unit and command tests" \
