@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds vorbel.exe and starts it under Wine.
-# Without a display it starts a virtual one, saves a screenshot of the
-# program's first window and says where.
+# Without a display it starts a virtual one, shows the program reading a
+# few lines of English off it in the offline mode, and saves screenshots of
+# the main window and of the result panel, saying where.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -27,17 +28,15 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 echo "No display found: running Vorbel on a virtual display (Xvfb)."
-shot="$run_dir/screenshot.bmp"
+main_shot="$run_dir/main-window.bmp"
+panel_shot="$run_dir/result-panel.bmp"
+# The main job as a user does it (scripts/show_main_job.py): English lines
+# on the screen, selected in the offline mode, read into the result panel.
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-    cd "$1"
-    wine "$1/vorbel.exe" &
-    pid=$!
-    wine "$2" wait-window "Vorbel1.0" 60 || echo "The main window did not show within a minute." >&2
-    sleep 1
-    wine "$2" screenshot "Z:${3//\//\\}"
-    wine "$2" close main_window || true
-    sleep 2
-    kill $pid 2>/dev/null || true
+    VORBEL_PROBE="$2" python3 "$1/scripts/show_main_job.py" "$3" "$4" "$5"
+    status=$?
     wineserver -k || true
-' _ "$run_dir" "$probe" "$shot"
-echo "Screenshot of the running program saved to $shot"
+    exit $status
+' _ "$root" "$probe" "$run_dir" "$main_shot" "$panel_shot"
+echo "Screenshot of the main window (offline mode chosen): $main_shot"
+echo "Screenshot of the result panel with the lines it read: $panel_shot"
