@@ -238,6 +238,10 @@ class ReleasePackageTest(unittest.TestCase):
         # the focus to the window it activates.
         subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/t", "REG_SZ",
                         "/d", "N", "/f"], env=wine_environment(), capture_output=True, timeout=600)
+        # Windows opens .txt files with Notepad out of the box; a new Wine
+        # prefix knows Notepad's "txtfile" but ties no extension to it.
+        subprocess.run(["wine", "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f"], env=wine_environment(),
+                       capture_output=True, timeout=120)
         self.assertFalse(os.path.exists(self.unpacked("config.ini")))
         program = subprocess.Popen(["wine", self.unpacked("vorbel.exe")], cwd=UNPACKED, env=wine_environment(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
