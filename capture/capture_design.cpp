@@ -26,8 +26,10 @@ ControlDesign picture_button(const char* name, int left, Bytes icon) {
 // that puts the whole result on the clipboard. The edit box starts below it,
 // so it covers neither the text nor the top of the scroll bar.
 ControlDesign copy_control() {
+    // 22 high: the caption's 14 rows and the button's edges, with room for
+    // the rounding of larger scales (18 cut the caption's foot).
     ControlDesign c = control(capture_names::copy_button, ControlKind::button, capture_names::result_panel, 526, 0, 44,
-                              18);
+                              22);
     c.text = capture_names::copy_caption;
     return c;
 }
@@ -45,7 +47,7 @@ WindowDesign capture_window_design() {
         picture_button(recognize_button, 36, recognize_icon()),
         picture_button(close_button, 67, close_icon()),
         control(result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false),
-        control(result_text, ControlKind::edit_box, result_panel, 2, 20, 569, 112),
+        control(result_text, ControlKind::edit_box, result_panel, 2, 23, 569, 109),
         copy_control(),
     };
     return design;

@@ -114,7 +114,7 @@ class HighDpiTest(DisplayTestCase):
         at `dpi`, every caption fits its control, nothing overlaps."""
         found = controls("capture_window")
         scale = lambda design: int(design * dpi / 96 + 0.5)
-        for name, design in ((TOOLBAR, (100, 40)), (PANEL, (576, 136)), (COPY, (44, 18)), (RESULT, (569, 112)),
+        for name, design in ((TOOLBAR, (100, 40)), (PANEL, (576, 136)), (COPY, (44, 22)), (RESULT, (569, 109)),
                              (RECOGNIZE, (28, 28))):
             rect = found[name]["screen"]
             self.assertEqual((rect["width"], rect["height"]), tuple(map(scale, design)), f"{name} at {dpi}")

@@ -157,8 +157,8 @@ TEST(CaptureWindow, DesignPlacesTheToolbarButtonsAndPanel) {
         {recognize_button, ControlKind::picture_button, toolbar, 36, 9, 28, 28, true},
         {close_button, ControlKind::picture_button, toolbar, 67, 9, 28, 28, true},
         {result_panel, ControlKind::group_box, "", 144, 208, 576, 136, false},
-        {result_text, ControlKind::edit_box, result_panel, 2, 20, 569, 112, true},
-        {copy_button, ControlKind::button, result_panel, 526, 0, 44, 18, true},
+        {result_text, ControlKind::edit_box, result_panel, 2, 23, 569, 109, true},
+        {copy_button, ControlKind::button, result_panel, 526, 0, 44, 22, true},
     };
     ASSERT_EQ(design.controls.size(), std::size(wants));
     for (std::size_t i = 0; i < std::size(wants); ++i) {
@@ -207,14 +207,14 @@ TEST(CaptureWindow, ToolbarAndPanelTakeTheScaleOfTheirMonitor) {
     const std::vector<ScaledControl> at_192 = {
         {toolbar, -1, -1, 200, 80},          {cancel_button, 10, 18, 56, 56},
         {recognize_button, 72, 18, 56, 56},  {close_button, 134, 18, 56, 56},
-        {result_panel, -1, -1, 1152, 272},   {result_text, 4, 40, 1138, 224},
-        {copy_button, 1052, 0, 88, 36},
+        {result_panel, -1, -1, 1152, 272},   {result_text, 4, 46, 1138, 218},
+        {copy_button, 1052, 0, 88, 44},
     };
     const std::vector<ScaledControl> at_96 = {
         {toolbar, -1, -1, 100, 40},         {cancel_button, 5, 9, 28, 28},
         {recognize_button, 36, 9, 28, 28},  {close_button, 67, 9, 28, 28},
-        {result_panel, -1, -1, 576, 136},   {result_text, 2, 20, 569, 112},
-        {copy_button, 526, 0, 44, 18},
+        {result_panel, -1, -1, 576, 136},   {result_text, 2, 23, 569, 109},
+        {copy_button, 526, 0, 44, 22},
     };
     CaptureFixture f(3840, 1080);
     f.toolkit.layout.monitors = {primary, sharp};
