@@ -27,6 +27,7 @@ NOTICES_NAME = "NOTICES.txt"
 SUMS_NAME = "SHA256SUMS"
 MODEL_NAME = "eng.traineddata"
 DICTIONARY_MAGIC = b"VBDICT\r\n"  # the first bytes of the offline dictionary's file
+DICTIONARY_NOTICES_NAME = "NOTICES-dictionary.txt"
 
 
 class ReleaseError(Exception):
@@ -104,6 +105,10 @@ def release_files(build_dir):
         files.append((name, read_file(os.path.join(program_dir, name))))
     if dictionaries:
         components += notices.DICTIONARY_COMPONENTS
+        # The dictionary's own notices, which the about text names.
+        dictionary_notices = os.path.join(program_dir, DICTIONARY_NOTICES_NAME)
+        if os.path.isfile(dictionary_notices):
+            files.append((DICTIONARY_NOTICES_NAME, read_file(dictionary_notices)))
     files.append((GUIDE_NAME, windows_text(read_file(GUIDE_SOURCE).decode("utf-8"))))
     files.append((NOTICES_NAME, windows_text(notices.notices_text(components, "Vorbel"))))
     return files

@@ -118,7 +118,11 @@ class ReleasePackageTest(unittest.TestCase):
             return f.read()
 
     def dictionary_files(self):
-        return [n for n in self.names if n not in EXPECTED_FILES and self.read(n)[:8] == DICTIONARY_MAGIC]
+        """The dictionary and its own notices, when the build has them."""
+        found = [n for n in self.names if n not in EXPECTED_FILES and self.read(n)[:8] == DICTIONARY_MAGIC]
+        if found and "NOTICES-dictionary.txt" in self.names:
+            found.append("NOTICES-dictionary.txt")
+        return found
 
     # --- the zip ---------------------------------------------------------
 
