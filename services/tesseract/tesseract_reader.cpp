@@ -114,11 +114,13 @@ ReadStatus TesseractReader::load_locked() {
 
 ReadResult TesseractReader::read(const GrayImage& image, const ReadCancel& cancel) {
     std::lock_guard lock(mutex_);
-    if (stopping_ || (cancel && cancel())) return {ReadStatus::cancelled, {}};
-    reading_ = true;
-    ReadResult result = read_locked(image, cancel);
-    reading_ = false;
-    return result;
+    if ((cancel && cancel()) || !begin_read()) return {ReadStatus::cancelled, {}};
+    // Marked idle however the read ends, so stop() never waits for nothing.
+    struct IdleAtEnd {
+        TesseractReader& reader;
+        ~IdleAtEnd() { reader.end_read(); }
+    } idle_at_end{*this};
+    return read_locked(image, cancel);
 }
 
 ReadResult TesseractReader::read_locked(const GrayImage& image, const ReadCancel& cancel) {
@@ -159,10 +161,28 @@ ReadResult TesseractReader::read_locked(const GrayImage& image, const ReadCancel
 }
 
 bool TesseractReader::stop(std::chrono::milliseconds wait) {
+    std::unique_lock lock(busy_mutex_);
     stopping_ = true;
-    if (!mutex_.try_lock_for(wait)) return false;
-    mutex_.unlock();
+    return idle_.wait_for(lock, wait, [this] { return !busy_; });
+}
+
+// Under busy_mutex_, so that stop() either sees this read as busy or this
+// read sees it stopping, never neither.
+bool TesseractReader::begin_read() {
+    std::lock_guard lock(busy_mutex_);
+    if (stopping_) return false;
+    busy_ = true;
+    reading_ = true;
     return true;
+}
+
+void TesseractReader::end_read() {
+    {
+        std::lock_guard lock(busy_mutex_);
+        busy_ = false;
+        reading_ = false;
+    }
+    idle_.notify_all();
 }
 
 }  // namespace vorbel

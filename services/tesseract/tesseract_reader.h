@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -71,10 +72,18 @@ public:
 private:
     ReadStatus load_locked();
     ReadResult read_locked(const GrayImage& image, const ReadCancel& cancel);
+    bool begin_read();
+    void end_read();
 
     const std::filesystem::path model_;
     const std::shared_ptr<ModelLoadCheck> first_load_check_;
-    std::timed_mutex mutex_;
+    std::mutex mutex_;  // one read at a time
+    // Whether a read holds mutex_, for stop() to wait on. A timed lock of
+    // mutex_ would do the same, but ThreadSanitizer does not see timed
+    // locks and would report every later unlock.
+    std::mutex busy_mutex_;
+    std::condition_variable idle_;
+    bool busy_ = false;
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> reading_{false};
