@@ -72,8 +72,8 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
     }
 
     // What main_window asks for.
-    bool open_capture_window() override {
-        return platform.toolkit->window_exists(vorbel::open_capture_window(*platform.toolkit, capture, *this));
+    bool open_capture_window(RecognitionMode mode) override {
+        return platform.toolkit->window_exists(vorbel::open_capture_window(*platform.toolkit, capture, *this, mode));
     }
     void open_about_window() override {
         Platform* p = &platform;
@@ -97,9 +97,9 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
 
     // What capture_window asks for.
     void prefetch_access_token() override { context->accurate_tokens->prefetch(); }
-    bool counts_quota(int mode) override { return mode_has_quota(mode) && !cloud_unlimited(); }
-    int quota_left(int mode) override { return settings.quota_left(mode); }
-    void charge_quota(int mode) override {
+    bool counts_quota(RecognitionMode mode) override { return mode_has_quota(mode) && !cloud_unlimited(); }
+    int quota_left(RecognitionMode mode) override { return settings.quota_left(mode); }
+    void charge_quota(RecognitionMode mode) override {
         if (counts_quota(mode)) settings.charge_quota(mode);
     }
     bool start_recognition(RecognitionJob job) override {
@@ -110,7 +110,6 @@ struct Application::Parts final : MainWindowServices, CaptureServices, SettingsW
                             [context = *context, job = std::move(job)] { run_recognition(context, job); });
     }
     void show_main_window() override { platform.toolkit->set_visible(main_window.window(), "", true); }
-    int recognition_mode() override { return main_window.recognition_mode(); }
 
     // What settings_window asks for.
     UserSettings user_settings() override { return user; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/main_picture.h"
+#include "services/texts.h"
 
 namespace vorbel {
 
@@ -97,13 +98,7 @@ void MainWindow::created(WindowId self) {
     select_stored_option(day);
     // After a refill the labels are filled by the shown event that follows.
     if (day.outcome == DayOutcome::same_day) show_counts();
-    if (toolkit_.checked(self_, normal_radio)) {
-        recognition_mode_ = mode_normal;
-    } else if (toolkit_.checked(self_, accurate_radio)) {
-        recognition_mode_ = mode_accurate;
-    } else if (toolkit_.checked(self_, offline_radio)) {
-        recognition_mode_ = mode_offline;
-    }
+    recognition_mode_ = checked_mode();
     settings_.hide_settings_file();
     services_.start_background_tasks();
 }
@@ -111,13 +106,16 @@ void MainWindow::created(WindowId self) {
 void MainWindow::select_stored_option(const DayStart& day) {
     // On a new day the option read before the refill still decides: the
     // user's choice survives the refill and is saved again at exit.
-    if (day.outcome == DayOutcome::first_start || day.option == "1") {
-        toolkit_.set_checked(self_, normal_radio, true);
-    } else if (day.option == "2") {
-        toolkit_.set_checked(self_, accurate_radio, true);
-    } else if (day.option == "3") {
-        toolkit_.set_checked(self_, offline_radio, true);
+    const RecognitionModeRow* row = day.outcome == DayOutcome::first_start ? mode_row(RecognitionMode::normal)
+                                                                           : mode_row_by_option(day.option);
+    if (row) toolkit_.set_checked(self_, row->radio, true);
+}
+
+RecognitionMode MainWindow::checked_mode() const {
+    for (const RecognitionModeRow& row : recognition_modes()) {
+        if (toolkit_.checked(self_, row.radio)) return row.mode;
     }
+    return RecognitionMode::none;
 }
 
 void MainWindow::shown() { show_counts(); }
@@ -135,24 +133,20 @@ void MainWindow::show_counts_as(bool unlimited) {
     }
     // The note promises the daily allowances only while they apply.
     toolkit_.set_text(self_, note_label, unlimited ? note_text_own_account : note_text);
-    toolkit_.set_text(self_, normal_left_label, unlimited ? Text(unlimited_text) : settings_.quota_text(mode_normal));
+    toolkit_.set_text(self_, normal_left_label, unlimited ? Text(unlimited_text) : settings_.quota_text(RecognitionMode::normal));
     toolkit_.set_text(self_, accurate_left_label,
-                      unlimited ? Text(unlimited_text) : settings_.quota_text(mode_accurate));
+                      unlimited ? Text(unlimited_text) : settings_.quota_text(RecognitionMode::accurate));
 }
 
 void MainWindow::clicked(const std::string& control) {
-    if (control == normal_radio) {
-        recognition_mode_ = mode_normal;
-    } else if (control == accurate_radio) {
-        recognition_mode_ = mode_accurate;
-    } else if (control == offline_radio) {
-        recognition_mode_ = mode_offline;
-    } else if (control == recognize_button && recognition_mode_ != mode_none) {
+    if (const RecognitionModeRow* row = mode_row_by_radio(control)) {
+        recognition_mode_ = row->mode;
+    } else if (control == recognize_button && recognition_mode_ != RecognitionMode::none) {
         recognize_with(recognition_mode_);
     }
 }
 
-void MainWindow::recognize_with(std::int32_t mode) {
+void MainWindow::recognize_with(RecognitionMode mode) {
     // A modal window (about_window) has main_window disabled; a click that
     // was already on its way starts nothing either.
     if (toolkit_.modal_open()) return;
@@ -164,7 +158,7 @@ void MainWindow::recognize_with(std::int32_t mode) {
     }
     // Hidden before capture_window loads, so it is not in its screenshot.
     toolkit_.set_visible(self_, "", false);
-    if (services_.open_capture_window()) return;
+    if (services_.open_capture_window(mode)) return;
     // Nothing else would show main_window again, and the hotkey leaves a
     // hidden window alone: it comes back, and says why.
     toolkit_.set_visible(self_, "", true);
@@ -241,14 +235,6 @@ void MainWindow::will_be_destroyed() { save_chosen_mode(); }
 
 void MainWindow::session_ending() { save_chosen_mode(); }
 
-void MainWindow::save_chosen_mode() {
-    if (toolkit_.checked(self_, normal_radio)) {
-        settings_.save_option(mode_normal);
-    } else if (toolkit_.checked(self_, accurate_radio)) {
-        settings_.save_option(mode_accurate);
-    } else if (toolkit_.checked(self_, offline_radio)) {
-        settings_.save_option(mode_offline);
-    }
-}
+void MainWindow::save_chosen_mode() { settings_.save_option(checked_mode()); }
 
 }  // namespace vorbel

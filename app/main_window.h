@@ -29,10 +29,10 @@ Text recognize_caption_for(const Hotkey& hotkey);
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
-    // Loads capture_window, non-modally and without owner. main_window is
-    // already hidden when it is called. False when the window could not be
-    // made.
-    virtual bool open_capture_window() = 0;
+    // Loads capture_window for `mode`, non-modally and without owner.
+    // main_window is already hidden when it is called. False when the window
+    // could not be made.
+    virtual bool open_capture_window(RecognitionMode mode) = 0;
     // Starts the update check and the visit counter on threads of their
     // own, not waited for.
     virtual void start_background_tasks() = 0;
@@ -53,9 +53,8 @@ public:
     // `toolkit`, `settings` and `services` must outlive the window.
     MainWindow(Toolkit& toolkit, const Settings& settings, MainWindowServices& services);
 
-    // 0 none, 1 normal, 2 accurate, 3 offline: what capture_window
-    // recognises with.
-    std::int32_t recognition_mode() const { return recognition_mode_; }
+    // The mode chosen: what capture_window recognises with.
+    RecognitionMode recognition_mode() const { return recognition_mode_; }
     // The identifier the hotkey was registered with; 0 when it could not be
     // or there is none.
     int hotkey_id() const { return hotkey_id_; }
@@ -85,16 +84,18 @@ private:
     void pause_hotkey();
     void resume_hotkey();
     void select_stored_option(const DayStart& day);
+    // The mode whose radio button is checked; none when no button is.
+    RecognitionMode checked_mode() const;
     // Opens capture_window when the mode has recognitions left (the offline
     // mode always has).
-    void recognize_with(std::int32_t mode);
+    void recognize_with(RecognitionMode mode);
     void bring_to_front();
 
     Toolkit& toolkit_;
     const Settings& settings_;
     MainWindowServices& services_;
     WindowId self_ = no_window;
-    std::int32_t recognition_mode_ = mode_none;
+    RecognitionMode recognition_mode_ = RecognitionMode::none;
     int hotkey_id_ = 0;
     Hotkey hotkey_ = no_hotkey;  // the one hotkey_id_ stands for
     bool hotkey_paused_ = false;

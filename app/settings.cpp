@@ -16,12 +16,9 @@ constexpr const char* key_option = "option";
 constexpr const char* key_date = "date";
 constexpr const char* day_mark = date_marks::day;
 
-const char* count_key(std::int32_t mode) {
-    switch (mode) {
-        case mode_normal: return "fr0";
-        case mode_accurate: return "fr1";
-        default: return nullptr;
-    }
+const char* count_key(RecognitionMode mode) {
+    const RecognitionModeRow* row = mode_row(mode);
+    return row ? row->quota_key : nullptr;
 }
 
 // More set-aside copies than anyone keeps: past this the damaged file is
@@ -74,9 +71,10 @@ Text Settings::settings_path() const { return store_.program_dir() + "\\config.i
 Text Settings::today_text() const { return day_text_from(clock_.local_date_time_text()); }
 
 void Settings::reset_quota() const {
-    write(key_option, "1");
-    write(count_key(mode_normal), std::to_string(daily_normal_allowance));
-    write(count_key(mode_accurate), std::to_string(daily_accurate_allowance));
+    write(key_option, mode_row(RecognitionMode::normal)->option);
+    for (const RecognitionModeRow& row : recognition_modes()) {
+        if (row.quota_key) write(row.quota_key, std::to_string(row.daily_allowance));
+    }
 }
 
 DayStart Settings::start_day() const {
@@ -122,15 +120,15 @@ DayStart Settings::start_day_locked() const {
     return result;
 }
 
-std::int32_t Settings::quota_left(std::int32_t mode) const {
+std::int32_t Settings::quota_left(RecognitionMode mode) const {
     return count_key(mode) ? count_from_text(read(count_key(mode))) : 0;
 }
 
-Text Settings::quota_text(std::int32_t mode) const {
+Text Settings::quota_text(RecognitionMode mode) const {
     return count_key(mode) ? read(count_key(mode)) : Text();
 }
 
-void Settings::charge_quota(std::int32_t mode) const {
+void Settings::charge_quota(RecognitionMode mode) const {
     const char* key = count_key(mode);
     if (!key) return;
     under_lock([&] {
@@ -140,10 +138,8 @@ void Settings::charge_quota(std::int32_t mode) const {
     });
 }
 
-void Settings::save_option(std::int32_t mode) const {
-    if (mode == mode_normal) write(key_option, "1");
-    if (mode == mode_accurate) write(key_option, "2");
-    if (mode == mode_offline) write(key_option, "3");
+void Settings::save_option(RecognitionMode mode) const {
+    if (const RecognitionModeRow* row = mode_row(mode)) write(key_option, row->option);
 }
 
 void Settings::hide_settings_file() const { store_.set_hidden(settings_path()); }

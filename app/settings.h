@@ -26,9 +26,6 @@
 
 namespace vorbel {
 
-inline constexpr std::int32_t daily_normal_allowance = 50;
-inline constexpr std::int32_t daily_accurate_allowance = 10;
-
 // The message told once when a value cannot be saved is in app/texts.txt.
 
 enum class DayOutcome { first_start, new_day, same_day };
@@ -64,7 +61,8 @@ public:
     Text settings_path() const;
     // Today's day text, e.g. "2019年3月7日".
     Text today_text() const;
-    // Writes option "1", fr0 "50", fr1 "10", in that order.
+    // Writes the normal mode's option ("1"), then each limited mode's count
+    // key with its daily allowance (fr0 "50", fr1 "10"), in that order.
     void reset_quota() const;
     // The once-a-day refill at start-up: refills and records today when
     // "option" is empty (first start) or "date" differs from today (new
@@ -72,16 +70,16 @@ public:
     // aside (see set_aside_name), so the start is a first start; the check
     // and the renaming run under the file's lock.
     DayStart start_day() const;
-    // The mode's stored count as a number; 0 for modes other than 1 and 2.
-    std::int32_t quota_left(std::int32_t mode) const;
-    // The mode's stored count unchanged; empty for modes other than 1 and 2.
-    Text quota_text(std::int32_t mode) const;
+    // The mode's stored count as a number; 0 for modes without an allowance.
+    std::int32_t quota_left(RecognitionMode mode) const;
+    // The mode's stored count unchanged; empty for modes without an allowance.
+    Text quota_text(RecognitionMode mode) const;
     // Stores the mode's count minus one. No lower bound (0 becomes -1), but
     // a count already at the int32 minimum stays there. Nothing for modes
-    // other than 1 and 2.
-    void charge_quota(std::int32_t mode) const;
-    // Stores "1", "2" or "3" as the option; nothing for other modes.
-    void save_option(std::int32_t mode) const;
+    // without an allowance.
+    void charge_quota(RecognitionMode mode) const;
+    // Stores the mode's option ("1", "2" or "3"); nothing for none.
+    void save_option(RecognitionMode mode) const;
     // Adds the hidden attribute to the settings file's attributes.
     void hide_settings_file() const;
 

@@ -8,7 +8,6 @@
 #include "capture/crop_bitmap.h"
 #include "capture/capture_geometry.h"
 #include "services/recognition_engines.h"
-#include "services/recognition_mode.h"
 
 namespace vorbel {
 
@@ -26,8 +25,9 @@ CaptureState::CaptureState()
 
 CaptureState::~CaptureState() = default;
 
-CaptureWindow::CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services)
-    : toolkit_(toolkit), state_(state), services_(services) {}
+CaptureWindow::CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services,
+                             RecognitionMode mode)
+    : toolkit_(toolkit), state_(state), services_(services), mode_(mode) {}
 
 void CaptureWindow::created(WindowId self) {
     self_ = self;
@@ -37,8 +37,9 @@ void CaptureWindow::created(WindowId self) {
     area_ = virtual_screen(toolkit_.screen_layout());
     toolkit_.set_canvas_picture(self_, canvas, toolkit_.screenshot(area_));
     toolkit_.set_visible(self_, result_panel, false);
-    // The offline mode needs no token and asks the network for nothing.
-    if (services_.recognition_mode() != mode_offline) services_.prefetch_access_token();
+    // A mode without a token (the offline one) asks the network for nothing.
+    const RecognitionModeRow* row = mode_row(mode_);
+    if (row && row->needs_token) services_.prefetch_access_token();
 }
 
 void CaptureWindow::activated() {
@@ -143,30 +144,30 @@ void CaptureWindow::recognize() {
     state_.cropped_image = image;
     toolkit_.set_enabled(self_, recognize_button, false);
 
-    const int current_mode = services_.recognition_mode();
-    if (image->empty() || !has_recognition_engine(current_mode)) return;
-    if (services_.counts_quota(current_mode)) {
-        if (services_.quota_left(current_mode) <= 0) {
-            toolkit_.message_box(quota_used_up_message(current_mode));
+    if (image->empty() || !has_recognition_engine(mode_)) return;
+    if (services_.counts_quota(mode_)) {
+        if (services_.quota_left(mode_) <= 0) {
+            toolkit_.message_box(quota_used_up_message(mode_));
             return;
         }
     }
     RecognitionJob job;
-    job.mode = current_mode;
+    job.mode = mode_;
     job.image = image;
     // The panel goes to the monitor of the release corner, as the toolbar did.
     job.panel = std::make_shared<CapturePanel>(toolkit_, self_, selection_, area_,
                                                WindowPoint{state_.select_x2, state_.select_y2});
     // A recognition that never started is not charged.
     if (!services_.start_recognition(std::move(job))) return;
-    if (services_.counts_quota(current_mode)) services_.charge_quota(current_mode);
+    if (services_.counts_quota(mode_)) services_.charge_quota(mode_);
 }
 
 void CaptureWindow::close() { toolkit_.destroy_window(self_); }
 
-WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services) {
+WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services,
+                             RecognitionMode mode) {
     if (state.window && toolkit.window_exists(state.window->id())) return state.window->id();
-    state.window = std::make_unique<CaptureWindow>(toolkit, state, services);
+    state.window = std::make_unique<CaptureWindow>(toolkit, state, services, mode);
     return toolkit.load_window(capture_window_design_covering(virtual_screen(toolkit.screen_layout())), *state.window,
                                false);
 }

@@ -7,6 +7,7 @@
 #include "capture/capture_panel.h"
 #include "capture/kept_buffer.h"
 #include "services/recognition_job.h"
+#include "services/recognition_mode.h"
 #include "text/text_types.h"
 #include "ui/toolkit.h"
 
@@ -23,19 +24,17 @@ public:
     virtual void prefetch_access_token() = 0;
     // Whether recognitions of the mode are counted against a daily
     // allowance now (the cloud modes, unless the user's own account is in use).
-    virtual bool counts_quota(int mode) = 0;
+    virtual bool counts_quota(RecognitionMode mode) = 0;
     // Recognitions left today for the mode.
-    virtual int quota_left(int mode) = 0;
+    virtual int quota_left(RecognitionMode mode) = 0;
     // Takes one recognition off the mode's count; done once its worker has
     // started (the worker never reads the count).
-    virtual void charge_quota(int mode) = 0;
+    virtual void charge_quota(RecognitionMode mode) = 0;
     // Starts the worker of `job.mode` on a thread of its own, not waited for;
     // false when no thread could be started.
     virtual bool start_recognition(RecognitionJob job) = 0;
     // Makes main_window visible again.
     virtual void show_main_window() = 0;
-    // The mode chosen in main_window: mode_none or a mode with an engine.
-    virtual int recognition_mode() = 0;
 };
 
 class CaptureWindow;
@@ -66,13 +65,14 @@ struct CaptureState {
 // Events of capture_window. One object per opening.
 class CaptureWindow final : public WindowHandler {
 public:
-    CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services);
+    // Recognises with `mode`, the one chosen when it opened.
+    CaptureWindow(Toolkit& toolkit, CaptureState& state, CaptureServices& services, RecognitionMode mode);
 
     WindowId id() const { return self_; }
 
     // Canvas to (0, 0), the screenshot of every monitor as its picture,
-    // result panel hidden, then the token request started on a worker (none
-    // in the offline mode): the window shows at once.
+    // result panel hidden, then the token request started on a worker (only
+    // for a mode that needs one): the window shows at once.
     void created(WindowId self) override;
     // Stretches the window over the screenshot's area (the whole virtual
     // screen as it was at creation), then the canvas over the window.
@@ -95,15 +95,18 @@ private:
     Toolkit& toolkit_;
     CaptureState& state_;
     CaptureServices& services_;
+    const RecognitionMode mode_;
     WindowId self_ = no_window;
     std::shared_ptr<SelectionGeneration> selection_ = std::make_shared<SelectionGeneration>();
     // The virtual screen at creation: what the picture shows and the window covers.
     ScreenRect area_;
 };
 
-// Loads capture_window without waiting for it to close and returns its
-// identifier. While the window of an earlier opening still exists, that one
-// is returned instead and nothing new opens.
-WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services);
+// Loads capture_window for `mode` without waiting for it to close and
+// returns its identifier. While the window of an earlier opening still
+// exists, that one is returned instead (with its own mode) and nothing new
+// opens.
+WindowId open_capture_window(Toolkit& toolkit, CaptureState& state, CaptureServices& services,
+                             RecognitionMode mode);
 
 }  // namespace vorbel

@@ -146,14 +146,4 @@ RecognitionResult CloudOcrEngine::recognize(const RecognitionJob& job) {
     return recognize_with(context_, job, account_, account_ == OcrAccountKind::general ? general_path : accurate_path);
 }
 
-void recognize_general(const ServiceContext& context, const RecognitionJob& job) {
-    CloudOcrEngine engine(context, OcrAccountKind::general);
-    run_recognition_with(engine, context, job);
-}
-
-void recognize_accurate(const ServiceContext& context, const RecognitionJob& job) {
-    CloudOcrEngine engine(context, OcrAccountKind::accurate);
-    run_recognition_with(engine, context, job);
-}
-
 }  // namespace vorbel

@@ -1,5 +1,5 @@
 // The cloud recognition service client: the access token of an account and
-// the engines of the normal and the accurate mode, with their workers.
+// the engines of the normal and the accurate mode.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,6 @@
 #include "net/transport.h"
 #include "services/recognition_engine.h"
 #include "services/recognition_job.h"
-#include "services/recognition_worker.h"
 #include "services/service_answers.h"
 #include "services/service_context.h"
 #include "services/token_source.h"
@@ -55,9 +54,5 @@ private:
     ServiceContext context_;
     OcrAccountKind account_;
 };
-
-// The workers of the two modes: run_recognition_with each engine.
-void recognize_general(const ServiceContext& context, const RecognitionJob& job);
-void recognize_accurate(const ServiceContext& context, const RecognitionJob& job);
 
 }  // namespace vorbel

@@ -13,7 +13,7 @@
 namespace vorbel {
 
 struct RecognitionJob {
-    int mode = mode_none;                        // mode_normal or mode_accurate
+    RecognitionMode mode = RecognitionMode::none;
     std::shared_ptr<const Bytes> image;          // cropped_image at the click
     std::shared_ptr<ResultPanel> panel;
     // True once a newer recognition has replaced this one (its panel is then

@@ -44,12 +44,11 @@ double now_ms() {
 class NoServices final : public vorbel::CaptureServices {
 public:
     void prefetch_access_token() override {}
-    bool counts_quota(int) override { return false; }
-    int quota_left(int) override { return 0; }
-    void charge_quota(int) override {}
+    bool counts_quota(vorbel::RecognitionMode) override { return false; }
+    int quota_left(vorbel::RecognitionMode) override { return 0; }
+    void charge_quota(vorbel::RecognitionMode) override {}
     bool start_recognition(vorbel::RecognitionJob) override { return false; }
     void show_main_window() override {}
-    int recognition_mode() override { return 0; }
 };
 
 double median(std::vector<double> values) {
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
         const std::string shot = vorbel::capture_screen_bmp(area);
         screenshots.push_back(now_ms() - shot_start);
         const double start = now_ms();
-        const vorbel::WindowId window = vorbel::open_capture_window(toolkit, state, services);
+        const vorbel::WindowId window = vorbel::open_capture_window(toolkit, state, services, vorbel::RecognitionMode::none);
         HWND hwnd = toolkit.native_handle(window, "");
         if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         toolkit.run_pending_events();

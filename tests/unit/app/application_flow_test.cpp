@@ -18,6 +18,7 @@
 #include "app/settings_window.h"
 #include "capture/capture_design.h"
 #include "net/fake/fake_transport.h"
+#include "services/texts.h"
 #include "tasks/fake/fake_browser.h"
 #include "tasks/fake/fake_page_reader.h"
 #include "tests/support/bmp_builder.h"

@@ -10,6 +10,7 @@
 #include "app/fake/fake_clock.h"
 #include "app/settings.h"
 #include "app/settings_file_io.h"
+#include "tests/support/mode_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorbel {
@@ -95,7 +96,7 @@ TEST_F(IniFileStoreFixture, OversizedFileIsKeptAsBadAndReplacedAtStart) {
     EXPECT_EQ(read_file(native),
               "[config]\r\noption=1\r\nfr0=50\r\nfr1=10\r\ndate=2019\xC4\xEA" "3\xD4\xC2" "7\xC8\xD5\r\n");
     EXPECT_EQ(read_file(dir / "config.ini.bad"), huge);
-    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 50);
 }
 
 TEST_F(IniFileStoreFixture, UnreadableFileIsNeitherReadNorOverwritten) {

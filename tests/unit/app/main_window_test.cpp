@@ -12,6 +12,8 @@
 #include "app/about_window.h"
 #include "app/fake/fake_clock.h"
 #include "app/fake/memory_profile_store.h"
+#include "services/texts.h"
+#include "tests/support/mode_names.h"
 #include "ui/fake/fake_toolkit.h"
 
 namespace vorbel {
@@ -33,6 +35,7 @@ struct MainWindowRig : MainWindowServices {
     FakeClock clock{FakeClock::date_time(2019, 3, 7, 10, 0, 0)};
     Settings settings{store, clock};
     int captures_opened = 0;
+    std::vector<RecognitionMode> capture_modes;  // the mode each opening was handed
     int background_starts = 0;
     int abouts_opened = 0;
     int settings_opened = 0;
@@ -49,8 +52,9 @@ struct MainWindowRig : MainWindowServices {
         if (file) store.set_file_text(config_path, *file);
         id = toolkit.load_window(main_window_design(), handler, false);
     }
-    bool open_capture_window() override {
+    bool open_capture_window(RecognitionMode mode) override {
         ++captures_opened;
+        capture_modes.push_back(mode);
         return capture_can_open;
     }
     void start_background_tasks() override { ++background_starts; }
@@ -79,21 +83,21 @@ struct StartCase {
     const char* name;
     std::optional<Text> file;
     bool want_normal, want_accurate, want_offline;
-    std::int32_t want_mode;
+    RecognitionMode want_mode;
     Text want_normal_left, want_accurate_left;
     Text want_stored_option;
 };
 
 TEST(MainWindowStart, SelectsTheStoredModeAndShowsTheCounts) {
     const std::vector<StartCase> cases = {
-        {"first start", std::nullopt, true, false, false, 1, "50", "10", "1"},
-        {"option 1, same day", config("1", "7", "3", today), true, false, false, 1, "7", "3", "1"},
-        {"option 2, same day", config("2", "7", "-3", today), false, true, false, 2, "7", "-3", "2"},
-        {"option 2, new day", config("2", "0", "0", yesterday), false, true, false, 2, "50", "10", "1"},
-        {"option 3, same day", config("3", "4", "abc", today), false, false, true, 3, "4", "abc", "3"},
-        {"option 3, new day", config("3", "4", "4", yesterday), false, false, true, 3, "50", "10", "1"},
-        {"option 4, same day", config("4", "4", "abc", today), false, false, false, 0, "4", "abc", "4"},
-        {"option 4, new day", config("4", "4", "4", yesterday), false, false, false, 0, "50", "10", "1"},
+        {"first start", std::nullopt, true, false, false, RecognitionMode::normal, "50", "10", "1"},
+        {"option 1, same day", config("1", "7", "3", today), true, false, false, RecognitionMode::normal, "7", "3", "1"},
+        {"option 2, same day", config("2", "7", "-3", today), false, true, false, RecognitionMode::accurate, "7", "-3", "2"},
+        {"option 2, new day", config("2", "0", "0", yesterday), false, true, false, RecognitionMode::accurate, "50", "10", "1"},
+        {"option 3, same day", config("3", "4", "abc", today), false, false, true, RecognitionMode::offline, "4", "abc", "3"},
+        {"option 3, new day", config("3", "4", "4", yesterday), false, false, true, RecognitionMode::offline, "50", "10", "1"},
+        {"option 4, same day", config("4", "4", "abc", today), false, false, false, RecognitionMode::none, "4", "abc", "4"},
+        {"option 4, new day", config("4", "4", "4", yesterday), false, false, false, RecognitionMode::none, "50", "10", "1"},
     };
     for (const StartCase& c : cases) {
         MainWindowRig f;
@@ -116,22 +120,22 @@ TEST(MainWindowStart, SelectsTheStoredModeAndShowsTheCounts) {
 struct RecognizeCase {
     const char* name;
     Text option, fr0, fr1;
-    bool want_capture;
+    std::optional<RecognitionMode> want_capture;  // the mode capture_window opens for
     std::vector<std::string> want_messages;
 };
 
 TEST(MainWindowRecognize, OpensCaptureOnlyWhileTheModeHasRecognitionsLeft) {
     const std::vector<RecognizeCase> cases = {
-        {"normal with 5 left", "1", "5", "0", true, {}},
-        {"normal with 0 left", "1", "0", "5", false, {normal_used_up_message}},
-        {"normal with -1 left", "1", "-1", "5", false, {normal_used_up_message}},
-        {"normal with a broken count", "1", "abc", "5", false, {normal_used_up_message}},
-        {"accurate with 1 left", "2", "0", "1", true, {}},
-        {"accurate with 0 left", "2", "5", "0", false, {accurate_used_up_message}},
-        {"accurate with -3 left", "2", "5", "-3", false, {accurate_used_up_message}},
-        {"offline with both used up", "3", "0", "-2", true, {}},
-        {"offline with broken counts", "3", "abc", "", true, {}},
-        {"no mode chosen", "4", "5", "5", false, {}},
+        {"normal with 5 left", "1", "5", "0", RecognitionMode::normal, {}},
+        {"normal with 0 left", "1", "0", "5", std::nullopt, {normal_used_up_message}},
+        {"normal with -1 left", "1", "-1", "5", std::nullopt, {normal_used_up_message}},
+        {"normal with a broken count", "1", "abc", "5", std::nullopt, {normal_used_up_message}},
+        {"accurate with 1 left", "2", "0", "1", RecognitionMode::accurate, {}},
+        {"accurate with 0 left", "2", "5", "0", std::nullopt, {accurate_used_up_message}},
+        {"accurate with -3 left", "2", "5", "-3", std::nullopt, {accurate_used_up_message}},
+        {"offline with both used up", "3", "0", "-2", RecognitionMode::offline, {}},
+        {"offline with broken counts", "3", "abc", "", RecognitionMode::offline, {}},
+        {"no mode chosen", "4", "5", "5", std::nullopt, {}},
     };
     for (const RecognizeCase& c : cases) {
         MainWindowRig f;
@@ -139,9 +143,12 @@ TEST(MainWindowRecognize, OpensCaptureOnlyWhileTheModeHasRecognitionsLeft) {
         f.start(file);
         f.toolkit.click(f.id, recognize_button);
         EXPECT_EQ(f.captures_opened, c.want_capture ? 1 : 0) << c.name;
+        if (c.want_capture) {
+            EXPECT_EQ(f.capture_modes, std::vector<RecognitionMode>{*c.want_capture}) << c.name;
+        }
         EXPECT_EQ(f.toolkit.message_boxes, c.want_messages) << c.name;
         // main_window hides before capture_window loads, and only then.
-        EXPECT_EQ(f.toolkit.visible(f.id, ""), !c.want_capture) << c.name;
+        EXPECT_EQ(f.toolkit.visible(f.id, ""), !c.want_capture.has_value()) << c.name;
         // The click itself charges nothing.
         EXPECT_EQ(f.store.file_text(config_path), file) << c.name;
     }
@@ -150,14 +157,14 @@ TEST(MainWindowRecognize, OpensCaptureOnlyWhileTheModeHasRecognitionsLeft) {
 TEST_F(MainWindowFixture, RadioClicksChooseTheMode) {
     start(config("1", "0", "2", today));
     toolkit.click(id, accurate_radio);
-    EXPECT_EQ(handler.recognition_mode(), mode_accurate);
+    EXPECT_EQ(handler.recognition_mode(), RecognitionMode::accurate);
     toolkit.click(id, recognize_button);
-    EXPECT_EQ(captures_opened, 1);
+    EXPECT_EQ(capture_modes, std::vector<RecognitionMode>{RecognitionMode::accurate});
     EXPECT_TRUE(toolkit.message_boxes.empty());
 
     toolkit.show(id);
     toolkit.click(id, normal_radio);
-    EXPECT_EQ(handler.recognition_mode(), mode_normal);
+    EXPECT_EQ(handler.recognition_mode(), RecognitionMode::normal);
     EXPECT_FALSE(checked(accurate_radio));
     toolkit.click(id, recognize_button);
     EXPECT_EQ(toolkit.message_boxes, std::vector<std::string>{normal_used_up_message});
@@ -166,11 +173,11 @@ TEST_F(MainWindowFixture, RadioClicksChooseTheMode) {
 TEST_F(MainWindowFixture, TheOfflineRadioChoosesTheOfflineModeAndClearsTheOthers) {
     start(config("2", "0", "0", today));
     toolkit.click(id, offline_radio);
-    EXPECT_EQ(handler.recognition_mode(), mode_offline);
+    EXPECT_EQ(handler.recognition_mode(), RecognitionMode::offline);
     EXPECT_FALSE(checked(accurate_radio));
     EXPECT_FALSE(checked(normal_radio));
     toolkit.click(id, recognize_button);
-    EXPECT_EQ(captures_opened, 1);
+    EXPECT_EQ(capture_modes, std::vector<RecognitionMode>{RecognitionMode::offline});
     EXPECT_TRUE(toolkit.message_boxes.empty());
     EXPECT_EQ(stored("fr0"), "0");
     EXPECT_EQ(stored("fr1"), "0");
@@ -179,8 +186,8 @@ TEST_F(MainWindowFixture, TheOfflineRadioChoosesTheOfflineModeAndClearsTheOthers
 TEST_F(MainWindowFixture, ShowingAgainRereadsTheCounts) {
     start(std::nullopt);
     toolkit.click(id, recognize_button);
-    settings.charge_quota(mode_normal);
-    settings.charge_quota(mode_accurate);
+    settings.charge_quota(RecognitionMode::normal);
+    settings.charge_quota(RecognitionMode::accurate);
     toolkit.show(id);
     EXPECT_EQ(label(normal_left_label), "49");
     EXPECT_EQ(label(accurate_left_label), "9");

@@ -10,6 +10,7 @@
 
 #include "app/fake/fake_clock.h"
 #include "app/fake/memory_profile_store.h"
+#include "tests/support/mode_names.h"
 
 namespace vorbel {
 namespace {
@@ -109,19 +110,19 @@ TEST(SettingsUnsaved, DayGoesOnFromMemoryAndIsReportedOnce) {
     store.fail_writes = true;
 
     EXPECT_EQ(settings.start_day().outcome, DayOutcome::new_day);
-    EXPECT_EQ(settings.quota_text(mode_normal), "50");
-    EXPECT_EQ(settings.quota_left(mode_accurate), 10);
-    settings.charge_quota(mode_normal);
-    settings.charge_quota(mode_normal);
-    settings.save_option(mode_accurate);
-    EXPECT_EQ(settings.quota_left(mode_normal), 48);
+    EXPECT_EQ(settings.quota_text(RecognitionMode::normal), "50");
+    EXPECT_EQ(settings.quota_left(RecognitionMode::accurate), 10);
+    settings.charge_quota(RecognitionMode::normal);
+    settings.charge_quota(RecognitionMode::normal);
+    settings.save_option(RecognitionMode::accurate);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 48);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(store.file_text(config_path), yesterday);
 
     // Once the file takes writes again, what is written counts.
     store.fail_writes = false;
-    settings.charge_quota(mode_normal);
-    EXPECT_EQ(settings.quota_left(mode_normal), 47);
+    settings.charge_quota(RecognitionMode::normal);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 47);
     EXPECT_EQ(store.read(config_path, "config", "fr0"), "47");
     EXPECT_EQ(reported, 1);
 }
@@ -237,8 +238,8 @@ TEST(SettingsLockBusy, UnreadableFileStaysWhereItIs) {
 // run under the file's lock, every write of them.
 TEST_F(SettingsFixture, ReadModifyWritesRunLocked) {
     settings.start_day();
-    settings.charge_quota(mode_normal);
-    settings.charge_quota(mode_accurate);
+    settings.charge_quota(RecognitionMode::normal);
+    settings.charge_quota(RecognitionMode::accurate);
     ASSERT_EQ(store.writes_locked.size(), 6u);
     for (const bool locked : store.writes_locked) EXPECT_TRUE(locked);
 }
@@ -308,27 +309,27 @@ TEST_F(SettingsFixture, TodayTextComesFromTheClock) {
 
 struct QuotaCase {
     std::optional<Text> stored;  // fr0 and fr1 both hold it; nullopt: keys missing
-    std::int32_t mode;
+    RecognitionMode mode;
     std::int32_t want_left;
     Text want_text;
 };
 
 TEST_F(SettingsFixture, QuotaLeftAndText) {
     const std::vector<QuotaCase> cases = {
-        {Text("50"), mode_normal, 50, "50"},
-        {Text("0"), mode_normal, 0, "0"},
-        {Text("-2"), mode_normal, -2, "-2"},
-        {Text("abc"), mode_accurate, 0, "abc"},
-        {Text(" 12"), mode_accurate, 12, "12"},  // the INI rules drop the blanks
-        {std::nullopt, mode_accurate, 0, ""},
-        {Text("9"), mode_none, 0, ""},
-        {Text("9"), 3, 0, ""},
+        {Text("50"), RecognitionMode::normal, 50, "50"},
+        {Text("0"), RecognitionMode::normal, 0, "0"},
+        {Text("-2"), RecognitionMode::normal, -2, "-2"},
+        {Text("abc"), RecognitionMode::accurate, 0, "abc"},
+        {Text(" 12"), RecognitionMode::accurate, 12, "12"},  // the INI rules drop the blanks
+        {std::nullopt, RecognitionMode::accurate, 0, ""},
+        {Text("9"), RecognitionMode::none, 0, ""},
+        {Text("9"), RecognitionMode::offline, 0, ""},
     };
     for (const QuotaCase& c : cases) {
         MemoryProfileStore fresh;
         fresh.set_file_text(config_path, c.stored ? config({{"fr0", *c.stored}, {"fr1", *c.stored}}) : config({}));
         Settings under_test(fresh, clock);
-        const Text label = c.stored.value_or("(missing)") + " mode " + std::to_string(c.mode);
+        const Text label = c.stored.value_or("(missing)") + " mode " + std::to_string(static_cast<int>(c.mode));
         EXPECT_EQ(under_test.quota_left(c.mode), c.want_left) << label;
         EXPECT_EQ(under_test.quota_text(c.mode), c.want_text) << label;
     }
@@ -336,7 +337,7 @@ TEST_F(SettingsFixture, QuotaLeftAndText) {
 
 struct ChargeCase {
     std::optional<Text> stored;
-    std::int32_t mode;
+    RecognitionMode mode;
     int charges;
     Text want_fr0;
     Text want_fr1;
@@ -344,35 +345,36 @@ struct ChargeCase {
 
 TEST_F(SettingsFixture, ChargeQuotaCountsDownWithoutBound) {
     const std::vector<ChargeCase> cases = {
-        {Text("1"), mode_normal, 3, "-2", "1"},
-        {Text("-2"), mode_normal, 1, "-3", "-2"},
-        {Text("0"), mode_accurate, 1, "0", "-1"},
-        {Text("abc"), mode_normal, 1, "-1", "abc"},
-        {std::nullopt, mode_accurate, 1, "", "-1"},
-        {Text("-2147483648"), mode_normal, 2, "-2147483648", "-2147483648"},
-        {Text("99999999999"), mode_normal, 1, "2147483646", "99999999999"},
-        {Text("5"), mode_none, 1, "5", "5"},
+        {Text("1"), RecognitionMode::normal, 3, "-2", "1"},
+        {Text("-2"), RecognitionMode::normal, 1, "-3", "-2"},
+        {Text("0"), RecognitionMode::accurate, 1, "0", "-1"},
+        {Text("abc"), RecognitionMode::normal, 1, "-1", "abc"},
+        {std::nullopt, RecognitionMode::accurate, 1, "", "-1"},
+        {Text("-2147483648"), RecognitionMode::normal, 2, "-2147483648", "-2147483648"},
+        {Text("99999999999"), RecognitionMode::normal, 1, "2147483646", "99999999999"},
+        {Text("5"), RecognitionMode::none, 1, "5", "5"},
     };
     for (const ChargeCase& c : cases) {
         MemoryProfileStore fresh;
         fresh.set_file_text(config_path, c.stored ? config({{"fr0", *c.stored}, {"fr1", *c.stored}}) : config({}));
         Settings under_test(fresh, clock);
         for (int i = 0; i < c.charges; ++i) under_test.charge_quota(c.mode);
-        const Text label = c.stored.value_or("(missing)") + " mode " + std::to_string(c.mode);
+        const Text label = c.stored.value_or("(missing)") + " mode " + std::to_string(static_cast<int>(c.mode));
         EXPECT_EQ(fresh.read(config_path, "config", "fr0"), c.want_fr0) << label;
         EXPECT_EQ(fresh.read(config_path, "config", "fr1"), c.want_fr1) << label;
     }
 }
 
 TEST_F(SettingsFixture, SaveOptionWritesOnlyKnownModes) {
-    const std::vector<std::pair<std::int32_t, Text>> cases = {
-        {mode_normal, "1"}, {mode_accurate, "2"}, {mode_offline, "3"}, {mode_none, "9"}, {7, "9"}, {-1, "9"}};
+    const std::vector<std::pair<RecognitionMode, Text>> cases = {
+        {RecognitionMode::normal, "1"}, {RecognitionMode::accurate, "2"}, {RecognitionMode::offline, "3"}, {RecognitionMode::none, "9"},
+        {static_cast<RecognitionMode>(7), "9"}, {static_cast<RecognitionMode>(-1), "9"}};
     for (const auto& [mode, want] : cases) {
         MemoryProfileStore fresh;
         fresh.set_file_text(config_path, config({{"option", "9"}}));
         Settings under_test(fresh, clock);
         under_test.save_option(mode);
-        EXPECT_EQ(fresh.read(config_path, "config", "option"), want) << "mode " << mode;
+        EXPECT_EQ(fresh.read(config_path, "config", "option"), want) << mode;
     }
 }
 

@@ -9,15 +9,16 @@
 #include "capture/capture_design.h"
 #include "capture/capture_window.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/mode_names.h"
 #include "ui/fake/fake_toolkit.h"
 
 namespace vorbel::test {
 
 struct RecordedServices final : CaptureServices {
-    int mode = mode_normal;
-    std::map<int, int> quota{{mode_normal, 50}, {mode_accurate, 10}};
+    RecognitionMode mode = RecognitionMode::normal;
+    std::map<RecognitionMode, int> quota{{RecognitionMode::normal, 50}, {RecognitionMode::accurate, 10}};
     int token_requests = 0;
-    std::vector<int> charges;
+    std::vector<RecognitionMode> charges;
     std::vector<RecognitionJob> jobs;
     int main_window_shown = 0;
     std::function<void()> on_token_request;
@@ -28,9 +29,9 @@ struct RecordedServices final : CaptureServices {
         if (on_token_request) on_token_request();
         ++token_requests;
     }
-    bool counts_quota(int m) override { return mode_has_quota(m) && !unlimited; }
-    int quota_left(int m) override { return quota[m]; }
-    void charge_quota(int m) override {
+    bool counts_quota(RecognitionMode m) override { return mode_has_quota(m) && !unlimited; }
+    int quota_left(RecognitionMode m) override { return quota[m]; }
+    void charge_quota(RecognitionMode m) override {
         charges.push_back(m);
         --quota[m];
     }
@@ -40,7 +41,6 @@ struct RecordedServices final : CaptureServices {
         return true;
     }
     void show_main_window() override { ++main_window_shown; }
-    int recognition_mode() override { return mode; }
 };
 
 class CaptureFixture {
@@ -50,7 +50,7 @@ public:
         toolkit.next_screenshot = build_bmp(screen_width, screen_height, 24);
     }
 
-    WindowId open() { return window = open_capture_window(toolkit, state, recorded); }
+    WindowId open() { return window = open_capture_window(toolkit, state, recorded, recorded.mode); }
 
     void press(int x, int y) { handler().mouse_pressed(capture_names::canvas, x, y); }
     void move(int x, int y) { handler().mouse_moved(capture_names::canvas, x, y); }

@@ -9,6 +9,7 @@
 
 #include "capture/crop_bitmap.h"
 #include "capture/capture_geometry.h"
+#include "tests/support/mode_names.h"
 #include "tests/unit/capture/capture_fixture.h"
 
 namespace vorbel {
@@ -330,20 +331,20 @@ TEST(CaptureWindow, ToolbarStaysOnTheScreen) {
 
 TEST(CaptureWindow, RecognizeSendsTheSelectedRectangle) {
     CaptureFixture f(1920, 1080);
-    f.recorded.mode = mode_accurate;
+    f.recorded.mode = RecognitionMode::accurate;
     f.open();
     f.drag(100, 100, 300, 250);
     f.click(recognize_button);
     ASSERT_EQ(f.recorded.jobs.size(), 1u);
     const RecognitionJob& job = f.recorded.jobs[0];
-    EXPECT_EQ(job.mode, mode_accurate);
+    EXPECT_EQ(job.mode, RecognitionMode::accurate);
     ASSERT_TRUE(job.image);
     EXPECT_EQ(job.image->size(), 90054u);
     EXPECT_EQ(pixel_at(*job.image, 0, 0), pixel_code(100, 100, 24));
     EXPECT_EQ(pixel_at(*job.image, 199, 149), pixel_code(299, 249, 24));
     EXPECT_EQ(job.image, f.state.cropped_image);
     EXPECT_TRUE(job.panel);
-    EXPECT_EQ(f.recorded.charges, std::vector<int>{mode_accurate});
+    EXPECT_EQ(f.recorded.charges, std::vector<RecognitionMode>{RecognitionMode::accurate});
     EXPECT_FALSE(f.toolkit.enabled(f.window, recognize_button));
 }
 
@@ -429,18 +430,18 @@ TEST(CaptureWindow, RecognizeChargesOnlyWhileTheCountLasts) {
         "\xBE\xAB\xD7\xBC\xCA\xB6\xB1\xF0\xB5\xC4\xB4\xCE\xCA\xFD\xD2\xD1\xBE\xAD\xD3\xC3\xCD\xEA\xC1\xCB\xA3\xA1";  // 精准识别的次数已经用完了！
     struct Case {
         const char* name;
-        int mode;
+        RecognitionMode mode;
         int left;
         bool want_job;
         std::vector<std::string> want_messages;
     };
     const Case cases[] = {
-        {"normal, one left", mode_normal, 1, true, {}},
-        {"accurate, one left", mode_accurate, 1, true, {}},
-        {"normal used up", mode_normal, 0, false, {used_up_normal}},
-        {"accurate used up", mode_accurate, 0, false, {used_up_accurate}},
-        {"normal below zero", mode_normal, -1, false, {used_up_normal}},
-        {"no mode chosen", mode_none, 5, false, {}},
+        {"normal, one left", RecognitionMode::normal, 1, true, {}},
+        {"accurate, one left", RecognitionMode::accurate, 1, true, {}},
+        {"normal used up", RecognitionMode::normal, 0, false, {used_up_normal}},
+        {"accurate used up", RecognitionMode::accurate, 0, false, {used_up_accurate}},
+        {"normal below zero", RecognitionMode::normal, -1, false, {used_up_normal}},
+        {"no mode chosen", RecognitionMode::none, 5, false, {}},
     };
     for (const Case& c : cases) {
         CaptureFixture f;
@@ -450,15 +451,15 @@ TEST(CaptureWindow, RecognizeChargesOnlyWhileTheCountLasts) {
         f.drag(10, 10, 50, 50);
         f.click(recognize_button);
         EXPECT_EQ(f.recorded.jobs.size(), c.want_job ? 1u : 0u) << c.name;
-        EXPECT_EQ(f.recorded.charges, c.want_job ? std::vector<int>{c.mode} : std::vector<int>{}) << c.name;
+        EXPECT_EQ(f.recorded.charges, c.want_job ? std::vector<RecognitionMode>{c.mode} : std::vector<RecognitionMode>{}) << c.name;
         EXPECT_EQ(f.toolkit.message_boxes, c.want_messages) << c.name;
     }
 }
 
 TEST(CaptureWindow, TheOfflineModeNeitherFetchesATokenNorReadsOrChargesACount) {
     CaptureFixture f;
-    f.recorded.mode = mode_offline;
-    f.recorded.quota = {{mode_normal, 0}, {mode_accurate, -4}};
+    f.recorded.mode = RecognitionMode::offline;
+    f.recorded.quota = {{RecognitionMode::normal, 0}, {RecognitionMode::accurate, -4}};
     f.open();
     EXPECT_EQ(f.recorded.token_requests, 0);
     for (int i = 0; i < 2; ++i) {
@@ -466,21 +467,21 @@ TEST(CaptureWindow, TheOfflineModeNeitherFetchesATokenNorReadsOrChargesACount) {
         f.click(recognize_button);
     }
     ASSERT_EQ(f.recorded.jobs.size(), 2u);
-    EXPECT_EQ(f.recorded.jobs[0].mode, mode_offline);
+    EXPECT_EQ(f.recorded.jobs[0].mode, RecognitionMode::offline);
     EXPECT_EQ(f.recorded.jobs[1].image, f.state.cropped_image);
     EXPECT_TRUE(f.recorded.charges.empty());
-    EXPECT_EQ(f.recorded.quota, (std::map<int, int>{{mode_normal, 0}, {mode_accurate, -4}}));
+    EXPECT_EQ(f.recorded.quota, (std::map<RecognitionMode, int>{{RecognitionMode::normal, 0}, {RecognitionMode::accurate, -4}}));
     EXPECT_TRUE(f.toolkit.message_boxes.empty());
 }
 
 // With the user's own recognition account the cloud modes are not limited:
 // a used-up count neither stops a recognition nor is charged.
 TEST(CaptureWindow, WithTheUsersOwnAccountNothingIsCheckedOrCharged) {
-    for (const int mode : {mode_normal, mode_accurate}) {
+    for (const RecognitionMode mode : {RecognitionMode::normal, RecognitionMode::accurate}) {
         CaptureFixture f;
         f.recorded.mode = mode;
         f.recorded.unlimited = true;
-        f.recorded.quota = {{mode_normal, 0}, {mode_accurate, -2}};
+        f.recorded.quota = {{RecognitionMode::normal, 0}, {RecognitionMode::accurate, -2}};
         f.open();
         for (int i = 0; i < 2; ++i) {
             f.drag(10, 10, 50 + i, 50);
@@ -488,7 +489,7 @@ TEST(CaptureWindow, WithTheUsersOwnAccountNothingIsCheckedOrCharged) {
         }
         EXPECT_EQ(f.recorded.jobs.size(), 2u) << mode;
         EXPECT_TRUE(f.recorded.charges.empty()) << mode;
-        EXPECT_EQ(f.recorded.quota, (std::map<int, int>{{mode_normal, 0}, {mode_accurate, -2}})) << mode;
+        EXPECT_EQ(f.recorded.quota, (std::map<RecognitionMode, int>{{RecognitionMode::normal, 0}, {RecognitionMode::accurate, -2}})) << mode;
         EXPECT_TRUE(f.toolkit.message_boxes.empty()) << mode;
     }
 }
@@ -496,7 +497,7 @@ TEST(CaptureWindow, WithTheUsersOwnAccountNothingIsCheckedOrCharged) {
 // A recognition whose worker thread cannot be started never runs, so the
 // user is not charged for it.
 TEST(CaptureWindow, WorkerThatCannotStartChargesNothing) {
-    for (const int mode : {mode_normal, mode_accurate}) {
+    for (const RecognitionMode mode : {RecognitionMode::normal, RecognitionMode::accurate}) {
         CaptureFixture f;
         f.recorded.mode = mode;
         f.recorded.thread_available = false;
@@ -510,14 +511,14 @@ TEST(CaptureWindow, WorkerThatCannotStartChargesNothing) {
 
 TEST(CaptureWindow, LastRecognitionOfTheDayUsesTheCountUp) {
     CaptureFixture f;
-    f.recorded.quota[mode_normal] = 1;
+    f.recorded.quota[RecognitionMode::normal] = 1;
     f.open();
     for (int i = 0; i < 2; ++i) {
         f.drag(10, 10, 50 + i, 50);
         f.click(recognize_button);
     }
     EXPECT_EQ(f.recorded.jobs.size(), 1u);
-    EXPECT_EQ(f.recorded.quota[mode_normal], 0);
+    EXPECT_EQ(f.recorded.quota[RecognitionMode::normal], 0);
     EXPECT_EQ(f.toolkit.message_boxes.size(), 1u);
 }
 

@@ -16,6 +16,8 @@
 #include "services/fake/fake_result_panel.h"
 #include "services/ocr_client.h"
 #include "services/random_source.h"
+#include "services/recognition_worker.h"
+#include "tests/support/mode_names.h"
 #include "tests/unit/services/service_doubles.h"
 #include "text/encoders.h"
 
@@ -80,7 +82,9 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         endpoints,
         random_between,
         make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
-        make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};
+        make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {}),
+        nullptr,
+        Text()};
 
     std::vector<std::shared_ptr<FakeResultPanel>> panels;
     std::vector<std::thread> threads;
@@ -89,7 +93,7 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         auto panel = std::make_shared<FakeResultPanel>();
         panels.push_back(panel);
         RecognitionJob job;
-        job.mode = w % 2 == 0 ? mode_normal : mode_accurate;
+        job.mode = w % 2 == 0 ? RecognitionMode::normal : RecognitionMode::accurate;
         job.image = std::make_shared<const Bytes>(images[w]);
         job.panel = panel;
         threads.emplace_back([&context, &start, job] {

@@ -9,6 +9,8 @@
 #include "net/fake/fake_transport.h"
 #include "net/transport.h"
 #include "services/fake/fake_result_panel.h"
+#include "services/recognition_worker.h"
+#include "tests/support/mode_names.h"
 #include "text/encoders.h"
 #include "tests/unit/services/service_doubles.h"
 
@@ -21,7 +23,7 @@ using test::ServiceAnswers;
 
 const Text hello_in_chinese = "\xC4\xE3\xBA\xC3";  // 你好
 
-RecognitionJob job_for(int mode, Bytes image) {
+RecognitionJob job_for(RecognitionMode mode, Bytes image) {
     RecognitionJob job;
     job.mode = mode;
     job.image = std::make_shared<const Bytes>(std::move(image));
@@ -136,9 +138,9 @@ TEST(FetchOcrToken, FailedRequestGivesEmptyToken) {
 TEST(RecognizeGeneral, ShowsTheJoinedLinesThenAppendsTheTranslation) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport(answer_with(ServiceAnswers{}));
-    const RecognitionJob job = job_for(mode_normal, "BM");
+    const RecognitionJob job = job_for(RecognitionMode::normal, "BM");
 
-    recognize_general(test::context_for(transport, endpoints), job);
+    run_recognition(test::context_for(transport, endpoints), job);
 
     const std::vector<std::string> want_calls = {
         "show", "append Hello big world", "append \r\n", "read", "append " + hello_in_chinese,
@@ -151,7 +153,7 @@ TEST(RecognizeGeneral, ShowsTheJoinedLinesThenAppendsTheTranslation) {
 }
 
 TEST(Recognition, KeepsEachAccountsTokenBetweenRecognitions) {
-    for (int mode : {mode_normal, mode_accurate}) {
+    for (RecognitionMode mode : {RecognitionMode::normal, RecognitionMode::accurate}) {
         const Endpoints endpoints = Endpoints::defaults();
         int tokens_given = 0;
         FakeTransport transport([&](const HttpRequest& request) {
@@ -173,8 +175,8 @@ TEST(Recognition, KeepsEachAccountsTokenBetweenRecognitions) {
             }
         }
         EXPECT_EQ(recognition_queries, (std::vector<std::string>{"?access_token=tok-1", "?access_token=tok-1"}))
-            << "mode " << mode;
-        EXPECT_EQ(tokens_given, 1) << "mode " << mode << ": one token request for both recognitions";
+            << mode;
+        EXPECT_EQ(tokens_given, 1) << mode << ": one token request for both recognitions";
     }
 }
 
@@ -233,7 +235,7 @@ TEST(Recognition, RefusedTokenIsFetchedAgainAndTheImageSentOnceMore) {
          recognition_failed + bad_ocr_account},
     };
     for (const Case& c : cases) {
-        for (int mode : {mode_normal, mode_accurate}) {
+        for (RecognitionMode mode : {RecognitionMode::normal, RecognitionMode::accurate}) {
             const Endpoints endpoints = Endpoints::defaults();
             RefusingService service{c.token_answers, c.valid, {}};
             FakeTransport transport(service.responder());
@@ -241,9 +243,9 @@ TEST(Recognition, RefusedTokenIsFetchedAgainAndTheImageSentOnceMore) {
 
             run_recognition(test::context_for(transport, endpoints), job);
 
-            EXPECT_EQ(service.sent_tokens, c.want_sent) << c.name << ", mode " << mode;
+            EXPECT_EQ(service.sent_tokens, c.want_sent) << c.name << ", " << mode;
             EXPECT_EQ(panel_of(job).text().substr(0, c.want_text_start.size()), c.want_text_start)
-                << c.name << ", mode " << mode;
+                << c.name << ", " << mode;
         }
     }
 }
@@ -251,17 +253,17 @@ TEST(Recognition, RefusedTokenIsFetchedAgainAndTheImageSentOnceMore) {
 TEST(RecognitionRequest, PostsTheImageAsEncodedBase64ToTheModesEndpoint) {
     struct Case {
         const char* name;
-        int mode;
+        RecognitionMode mode;
         Bytes image;
         std::string want_path;
         std::string want_body;
     };
     const Case cases[] = {
-        {"accurate", mode_accurate, "BM", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok", "image=%51%6B%30%3D"},
-        {"general", mode_normal, "BM", "/rest/2.0/ocr/v1/general_basic?access_token=24.tok", "image=%51%6B%30%3D"},
-        {"empty image still sent", mode_accurate, "", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok",
+        {"accurate", RecognitionMode::accurate, "BM", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok", "image=%51%6B%30%3D"},
+        {"general", RecognitionMode::normal, "BM", "/rest/2.0/ocr/v1/general_basic?access_token=24.tok", "image=%51%6B%30%3D"},
+        {"empty image still sent", RecognitionMode::accurate, "", "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok",
          "image="},
-        {"bytes with NUL and high bytes", mode_accurate, std::string("\0\xFF\x10", 3),
+        {"bytes with NUL and high bytes", RecognitionMode::accurate, std::string("\0\xFF\x10", 3),
          "/rest/2.0/ocr/v1/accurate_basic?access_token=24.tok", "image=%41%50%38%51"},
     };
     const Endpoints endpoints = Endpoints::defaults();
@@ -389,9 +391,9 @@ TEST(RecognitionAnswer, WithoutLinesShowsWhyAndTranslatesNothing) {
             if (test::starts_with(request.path, "/rest/")) return c.answer;
             return answer_with(ServiceAnswers{})(request);
         });
-        const RecognitionJob job = job_for(mode_accurate, "BM");
+        const RecognitionJob job = job_for(RecognitionMode::accurate, "BM");
 
-        recognize_accurate(test::context_for(transport, endpoints), job);
+        run_recognition(test::context_for(transport, endpoints), job);
 
         EXPECT_EQ(panel_of(job).calls(), (std::vector<std::string>{"show", "append " + c.want, "append \r\n"}))
             << c.name;
@@ -419,9 +421,9 @@ TEST(RecognitionAnswer, LinesAreJoinedUpToTheFirstEmptyOne) {
         service.recognition = c.answer;
         service.translation = test::translation_answer("");
         FakeTransport transport(answer_with(service));
-        const RecognitionJob job = job_for(mode_accurate, "BM");
+        const RecognitionJob job = job_for(RecognitionMode::accurate, "BM");
 
-        recognize_accurate(test::context_for(transport, endpoints), job);
+        run_recognition(test::context_for(transport, endpoints), job);
 
         EXPECT_EQ(panel_of(job).text(), c.want_lines) << "answer: " << c.answer;
     }
@@ -432,11 +434,12 @@ TEST(RunRecognition, JobWithoutPanelOrModeSendsNothing) {
     FakeTransport transport(answer_with(ServiceAnswers{}));
     const ServiceContext context = test::context_for(transport, endpoints);
 
-    RecognitionJob no_panel = job_for(mode_normal, "BM");
+    RecognitionJob no_panel = job_for(RecognitionMode::normal, "BM");
     no_panel.panel.reset();
     run_recognition(context, no_panel);
-    recognize_accurate(context, no_panel);
-    const RecognitionJob no_mode = job_for(mode_none, "BM");
+    CloudOcrEngine accurate(context, OcrAccountKind::accurate);
+    run_recognition_with(accurate, context, no_panel);
+    const RecognitionJob no_mode = job_for(RecognitionMode::none, "BM");
     run_recognition(context, no_mode);
 
     EXPECT_TRUE(transport.requests().empty());

@@ -14,6 +14,7 @@
 #include "services/recognition_sequence.h"
 #include "services/recognition_worker.h"
 #include "services/screen_text_prep.h"
+#include "tests/support/mode_names.h"
 #include "tests/unit/services/service_doubles.h"
 #include "ui/bmp_file.h"
 
@@ -68,7 +69,9 @@ TEST(RecognizeOffline, EachReaderProblemBecomesItsMessageAndAnUnreadableImageGiv
         FakeTextReader reader({c.status, {"ignored"}});
         const RecognitionResult result = recognize_offline(reader, c.image, model_path);
         EXPECT_EQ(result.failure, c.want_failure);
-        if (c.status != ReadStatus::ok) EXPECT_TRUE(result.lines.empty());
+        if (c.status != ReadStatus::ok) {
+            EXPECT_TRUE(result.lines.empty());
+        }
         EXPECT_EQ(reader.images().size(), c.want_read ? 1u : 0u);
     }
 }
@@ -82,7 +85,7 @@ TEST(OfflineMode, ShowsTheLinesAndTranslatesThemWithoutAnyRecognitionOrTokenRequ
     context.model_path = model_path;
 
     RecognitionJob job;
-    job.mode = mode_offline;
+    job.mode = RecognitionMode::offline;
     job.image = std::make_shared<const Bytes>(grey_bmp(30, 12, '\xF0'));
     auto panel = std::make_shared<FakeResultPanel>();
     job.panel = panel;
@@ -146,7 +149,7 @@ TEST(OfflineMode, WithoutAReaderTheUserIsToldAndNothingIsSent) {
     const Endpoints endpoints = Endpoints::defaults();
     FakeTransport transport(test::answer_with(test::ServiceAnswers{}));
     RecognitionJob job;
-    job.mode = mode_offline;
+    job.mode = RecognitionMode::offline;
     job.image = std::make_shared<const Bytes>(grey_bmp(30, 12, '\xF0'));
     auto panel = std::make_shared<FakeResultPanel>();
     job.panel = panel;

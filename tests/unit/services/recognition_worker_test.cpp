@@ -10,6 +10,7 @@
 #include "services/fake/fake_result_panel.h"
 #include "services/recognition_engines.h"
 #include "services/recognition_mode.h"
+#include "tests/support/mode_names.h"
 #include "tests/unit/services/service_doubles.h"
 
 namespace vorbel {
@@ -25,13 +26,13 @@ public:
         return result_;
     }
     int runs = 0;
-    int last_mode = -1;
+    RecognitionMode last_mode = static_cast<RecognitionMode>(-1);
 
 private:
     RecognitionResult result_;
 };
 
-RecognitionJob job_with_panel(int mode) {
+RecognitionJob job_with_panel(RecognitionMode mode) {
     RecognitionJob job;
     job.mode = mode;
     job.image = std::make_shared<const Bytes>("BM");
@@ -79,15 +80,15 @@ TEST(RunRecognitionWith, HandsTheJobToTheEngineOnlyWhenThereIsAPanel) {
     FakeTransport transport(test::answer_with(test::ServiceAnswers{}));
     ScriptedEngine engine(RecognitionResult::recognised({"x"}));
 
-    RecognitionJob no_panel = job_with_panel(mode_normal);
+    RecognitionJob no_panel = job_with_panel(RecognitionMode::normal);
     no_panel.panel.reset();
     run_recognition_with(engine, test::context_for(transport, endpoints), no_panel);
     EXPECT_EQ(engine.runs, 0);
 
-    const RecognitionJob job = job_with_panel(mode_accurate);
+    const RecognitionJob job = job_with_panel(RecognitionMode::accurate);
     run_recognition_with(engine, test::context_for(transport, endpoints), job);
     EXPECT_EQ(engine.runs, 1);
-    EXPECT_EQ(engine.last_mode, mode_accurate);
+    EXPECT_EQ(engine.last_mode, RecognitionMode::accurate);
     EXPECT_EQ(static_cast<FakeResultPanel&>(*job.panel).text(), "x\r\n\xC4\xE3\xBA\xC3");
 }
 
@@ -120,14 +121,15 @@ TEST(RecognitionEngines, EachModeOfMainWindowHasAnEngineAndNoOtherDoes) {
     FakeTransport transport;
     const ServiceContext context = test::context_for(transport, endpoints);
     struct Case {
-        int mode;
+        RecognitionMode mode;
         bool want;
     };
-    const Case cases[] = {{mode_none, false}, {mode_normal, true},  {mode_accurate, true},
-                          {mode_offline, true}, {-1, false}, {99, false}};
+    const Case cases[] = {{RecognitionMode::none, false}, {RecognitionMode::normal, true},  {RecognitionMode::accurate, true},
+                          {RecognitionMode::offline, true}, {static_cast<RecognitionMode>(-1), false},
+                          {static_cast<RecognitionMode>(99), false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(has_recognition_engine(c.mode), c.want) << "mode " << c.mode;
-        EXPECT_EQ(make_recognition_engine(c.mode, context) != nullptr, c.want) << "mode " << c.mode;
+        EXPECT_EQ(has_recognition_engine(c.mode), c.want) << c.mode;
+        EXPECT_EQ(make_recognition_engine(c.mode, context) != nullptr, c.want) << c.mode;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/platform_app.h"
 #include "app/settings.h"
 #include "app/settings_file_io.h"
+#include "tests/support/mode_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorbel {
@@ -53,8 +54,8 @@ TEST_F(Win32StoreFixture, FirstStartWritesCodePage936FileAndHidesIt) {
 TEST_F(Win32StoreFixture, WritesKeepTheFileHidden) {
     settings.start_day();
     settings.hide_settings_file();
-    settings.charge_quota(mode_normal);
-    EXPECT_EQ(settings.quota_text(mode_normal), "49");
+    settings.charge_quota(RecognitionMode::normal);
+    EXPECT_EQ(settings.quota_text(RecognitionMode::normal), "49");
     EXPECT_EQ(attributes_of(native), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 
@@ -117,10 +118,10 @@ TEST_F(Win32StoreFixture, ReadOnlyFileIsNotWrittenAndTheDayGoesOnFromMemory) {
     ASSERT_TRUE(write_file(native, before));
     ASSERT_TRUE(SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(settings.start_day().outcome, DayOutcome::new_day);
-    settings.charge_quota(mode_normal);
+    settings.charge_quota(RecognitionMode::normal);
     EXPECT_EQ(read_file(native), before);
-    EXPECT_EQ(settings.quota_text(mode_normal), "49");
-    EXPECT_EQ(settings.quota_text(mode_accurate), "10");
+    EXPECT_EQ(settings.quota_text(RecognitionMode::normal), "49");
+    EXPECT_EQ(settings.quota_text(RecognitionMode::accurate), "10");
     EXPECT_EQ(unsaved_reports, 1);
     SetFileAttributesW(native.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -133,7 +134,7 @@ TEST_F(Win32StoreFixture, FolderWithChineseNameWorks) {
     Settings in_folder(chinese, clock);
     in_folder.start_day();
     EXPECT_EQ(read_file(folder / "config.ini").substr(0, 20), "[config]\r\noption=1\r\n");
-    EXPECT_EQ(in_folder.quota_left(mode_accurate), 10);
+    EXPECT_EQ(in_folder.quota_left(RecognitionMode::accurate), 10);
 }
 
 TEST(Win32ProgramDir, IsTheFolderOfThisProgramWithoutTrailingBackslash) {
