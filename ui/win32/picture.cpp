@@ -19,11 +19,9 @@ std::unique_ptr<Picture> Picture::from_bmp(std::string_view bytes) {
 
     // GDI gets a plain 40-byte header whatever the file had, followed by the
     // colour table or masks, so newer header versions draw the same.
-    std::vector<unsigned char> info(bmp::info_header_size + layout.table_size);
-    std::memcpy(info.data(), bytes.data() + bmp::file_header_size, bmp::info_header_size);
-    if (layout.table_size != 0) {
-        std::memcpy(info.data() + bmp::info_header_size, bytes.data() + layout.table_offset, layout.table_size);
-    }
+    const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<unsigned char> info(file + bmp::file_header_size, file + bmp::file_header_size + bmp::info_header_size);
+    info.insert(info.end(), file + layout.table_offset, file + layout.table_offset + layout.table_size);
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     header->biSize = bmp::info_header_size;
     header->biSizeImage = 0;

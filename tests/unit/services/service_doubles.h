@@ -113,7 +113,9 @@ inline ServiceContext context_for(FakeTransport& transport, const Endpoints& end
                           endpoints,
                           [](int low, int) { return low; },
                           make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
-                          make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {})};
+                          make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {}),
+                          nullptr,
+                          Text()};
 }
 
 }  // namespace vorbel::test

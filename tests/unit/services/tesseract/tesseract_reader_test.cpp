@@ -139,7 +139,9 @@ TEST(TesseractReader, AMissingOrDamagedModelIsReportedAndNothingIsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path path = dir / ("model" + std::to_string(n++) + ".traineddata");
-        if (c.content) ASSERT_TRUE(test::write_file(path, c.bytes));
+        if (c.content) {
+            ASSERT_TRUE(test::write_file(path, c.bytes));
+        }
         TesseractReader reader(path);
         const ReadResult result = reader.read(text);
         EXPECT_EQ(result.status, c.want);
