@@ -21,8 +21,9 @@ ControlDesign with_font(ControlDesign design, const char* face, int height, bool
     return design;
 }
 
-// 标签1 only receives the hotkey: it has no text, and shown it would paint
-// the window's face over the top-right corner of 分组框1's frame.
+// 标签1 is a hidden label of the window's design (the hotkey once arrived
+// through it): it has no text, and shown it would paint the window's face
+// over the top-right corner of 分组框1's frame.
 ControlDesign hotkey_receiver() {
     ControlDesign design = control(hotkey_label, ControlKind::label, "", 224, 8, 32, 40);
     design.visible = false;
@@ -165,8 +166,8 @@ void MainWindow::recognize_with(RecognitionMode mode) {
     toolkit_.message_box(capture_failed_message);
 }
 
-void MainWindow::feedback(const std::string& control, int value) {
-    if (control != hotkey_label || hotkey_id_ == 0 || value != hotkey_id_) return;
+void MainWindow::hotkey_pressed(int id) {
+    if (hotkey_id_ == 0 || id != hotkey_id_) return;
     // The hotkey still arrives while a modal window is open: main_window,
     // disabled, is not put in front of it.
     if (toolkit_.modal_open()) return;
@@ -200,7 +201,7 @@ bool MainWindow::change_hotkey(const Hotkey& hotkey) {
     if (hotkey == hotkey_ && (hotkey.none() || hotkey_id_ != 0 || hotkey_paused_)) return true;
     int id = 0;
     if (!hotkey.none()) {
-        id = toolkit_.register_hotkey(self_, hotkey_label, hotkey.key, hotkey.modifiers);
+        id = toolkit_.register_hotkey(self_, hotkey.key, hotkey.modifiers);
         if (id == 0) return false;
     }
     if (hotkey_id_ != 0) toolkit_.unregister_hotkey(self_, hotkey_id_);
@@ -227,7 +228,7 @@ void MainWindow::resume_hotkey() {
     // Taken by another program meanwhile: there is none, as at a start
     // where it could not be registered.
     if (!hotkey_.none() && hotkey_id_ == 0) {
-        hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_label, hotkey_.key, hotkey_.modifiers);
+        hotkey_id_ = toolkit_.register_hotkey(self_, hotkey_.key, hotkey_.modifiers);
     }
 }
 

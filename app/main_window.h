@@ -71,7 +71,7 @@ public:
     void created(WindowId self) override;
     void shown() override;
     void clicked(const std::string& control) override;
-    void feedback(const std::string& control, int value) override;
+    void hotkey_pressed(int id) override;
     void menu_selected(const std::string& item) override;
     void will_be_destroyed() override;
     // Logging off or shutting down: the chosen mode is saved as at closing.

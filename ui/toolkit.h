@@ -117,8 +117,9 @@ public:
     virtual void mouse_pressed(const std::string& control, int x, int y) { (void)control, (void)x, (void)y; }
     virtual void mouse_moved(const std::string& control, int x, int y) { (void)control, (void)x, (void)y; }
     virtual void mouse_released(const std::string& control, int x, int y) { (void)control, (void)x, (void)y; }
-    // A label's feedback event; the hotkey arrives this way.
-    virtual void feedback(const std::string& control, int value) { (void)control, (void)value; }
+    // A press of the hotkey the window registered as `id`; it arrives
+    // whether the window is enabled, shown or active or not.
+    virtual void hotkey_pressed(int id) { (void)id; }
     // A key pressed while the window is active; virtual-key code.
     virtual void key_pressed(int key) { (void)key; }
 };
@@ -202,10 +203,10 @@ public:
 
     // Registers the system-wide hotkey `key` (a virtual-key code) held with
     // exactly `modifiers` (modifier_* flags); its presses arrive as the
-    // feedback event of `label` in `window`, carrying the returned
-    // identifier. Returns 0 when the key cannot be registered (another
-    // program holds it).
-    virtual int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) = 0;
+    // hotkey_pressed event of `window`, carrying the returned identifier.
+    // Returns 0 when the key cannot be registered (another program holds
+    // it, or this one already does).
+    virtual int register_hotkey(WindowId window, int key, int modifiers) = 0;
     // Gives the hotkey `id` of `window` back to the system; nothing for an
     // identifier it does not hold.
     virtual void unregister_hotkey(WindowId window, int id) = 0;

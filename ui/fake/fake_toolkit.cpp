@@ -14,18 +14,16 @@ FakeToolkit::FakeToolkit(int screen_width, int screen_height) {
 WindowId FakeToolkit::load_window(const WindowDesign& design, WindowHandler& handler, bool modal) {
     if (refused_windows.count(design.name) != 0) return no_window;
     const WindowId id = next_id_++;
-    Window& w = windows_[id];
-    w.design = design;
-    w.handler = &handler;
-    w.modal = modal;
+    Window& w = windows_.try_emplace(id, design, handler, modal).first->second;
     w.self.left = design.left;
     w.self.top = design.top;
     w.self.width = design.width;
     w.self.height = design.height;
     w.self.text = design.title;
     w.self.visible = false;
-    for (const ControlDesign& c : design.controls) {
-        Control& control = w.controls[c.name];
+    for (const std::string& name : w.model.creation_order()) {
+        const ControlDesign& c = *w.model.control(name);
+        Control& control = w.controls[name];
         control.design = c;
         control.left = c.left;
         control.top = c.top;
@@ -35,11 +33,11 @@ WindowId FakeToolkit::load_window(const WindowDesign& design, WindowHandler& han
         control.text = c.text;
     }
     if (modal) {
-        for (auto& [other_id, other] : windows_) {
-            if (other_id == id || !other.self.enabled) continue;
-            other.self.enabled = false;
-            w.disabled_while_open.push_back(other_id);
+        std::vector<WindowId> enabled_others;
+        for (const auto& [other_id, other] : windows_) {
+            if (other.self.enabled) enabled_others.push_back(other_id);
         }
+        for (WindowId other : modals_.open(id, enabled_others)) windows_.at(other).self.enabled = false;
     }
     handler.created(id);
     if (window_exists(id)) show(id);
@@ -51,7 +49,7 @@ void FakeToolkit::destroy_window(WindowId window) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     it->second.handler->will_be_destroyed();
-    for (WindowId other : it->second.disabled_while_open) {
+    for (WindowId other : modals_.close(window)) {
         if (Control* self = find(other, "")) self->enabled = true;
     }
     windows_.erase(window);
@@ -59,12 +57,7 @@ void FakeToolkit::destroy_window(WindowId window) {
 
 bool FakeToolkit::window_exists(WindowId window) const { return windows_.count(window) != 0; }
 
-bool FakeToolkit::modal_open() const {
-    for (const auto& [id, window] : windows_) {
-        if (window.modal) return true;
-    }
-    return false;
-}
+bool FakeToolkit::modal_open() const { return modals_.any_open(); }
 
 FakeToolkit::Control* FakeToolkit::find(WindowId window, const std::string& control) {
     auto it = windows_.find(window);
@@ -131,14 +124,11 @@ void FakeToolkit::append_text(WindowId window, const std::string& control, const
 
 void FakeToolkit::set_checked(WindowId window, const std::string& control, bool checked) {
     Control* c = find(window, control);
-    if (!c) return;
-    // Radio buttons of one container exclude each other, as on the platform.
-    if (checked && c->design.kind == ControlKind::radio_button) {
-        for (auto& [name, other] : windows_.at(window).controls) {
-            if (other.design.kind == ControlKind::radio_button &&
-                other.design.container == c->design.container) {
-                other.checked = false;
-            }
+    // Only radio buttons hold a check, as on the platform.
+    if (!c || c->design.kind != ControlKind::radio_button) return;
+    if (checked) {
+        for (const std::string& other : windows_.at(window).model.radios_cleared_by(control)) {
+            find(window, other)->checked = false;
         }
     }
     c->checked = checked;
@@ -194,7 +184,7 @@ void FakeToolkit::set_topmost(WindowId window, bool topmost) {
 }
 void FakeToolkit::run_pending_events() { event_log.push_back("pending events"); }
 
-int FakeToolkit::register_hotkey(WindowId window, const std::string& label, int key, int modifiers) {
+int FakeToolkit::register_hotkey(WindowId window, int key, int modifiers) {
     if (!window_exists(window) || hotkey_result == 0) return 0;
     const std::pair<int, int> combination{key, modifiers};
     // As the system does: a combination held by another program, or already
@@ -205,7 +195,7 @@ int FakeToolkit::register_hotkey(WindowId window, const std::string& label, int 
     }
     registered_hotkeys.push_back(key);
     const int id = hotkey_result++;
-    hotkeys[id] = Hotkey{window, label, key, modifiers};
+    hotkeys[id] = Hotkey{window, key, modifiers};
     return id;
 }
 
@@ -279,6 +269,27 @@ void FakeToolkit::click(WindowId id, const std::string& control) {
     Control* c = find(id, control);
     if (c && c->design.kind == ControlKind::radio_button) set_checked(id, control, true);
     windows_.at(id).handler->clicked(control);
+}
+
+void FakeToolkit::press_hotkey(int id) {
+    auto found = hotkeys.find(id);
+    if (found == hotkeys.end() || !window_exists(found->second.window)) return;
+    windows_.at(found->second.window).handler->hotkey_pressed(id);
+}
+
+std::string FakeToolkit::next_tab_stop(WindowId id, const std::string& control, bool backwards) const {
+    auto found = windows_.find(id);
+    if (found == windows_.end()) return {};
+    const WindowModel& model = found->second.model;
+    return model.next_tab_stop(control, backwards, [&](const std::string& name) {
+        const Control* c = find(id, name);
+        if (!c || !c->enabled) return false;
+        // A hidden group box hides what it holds.
+        for (std::string shown = name; !shown.empty(); shown = model.holder(shown)) {
+            if (!find(id, shown)->visible) return false;
+        }
+        return true;
+    });
 }
 
 void FakeToolkit::show(WindowId id) {

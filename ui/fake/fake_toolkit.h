@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/toolkit.h"
+#include "ui/window_model.h"
 
 namespace vorbel {
 
@@ -27,10 +28,13 @@ public:
         std::string picture;  // canvas background
     };
     struct Window {
+        Window(const WindowDesign& design, WindowHandler& handler, bool modal)
+            : design(design), handler(&handler), modal(modal), model(design, design_dpi) {}
+
         WindowDesign design;
         WindowHandler* handler = nullptr;
         bool modal = false;
-        std::vector<WindowId> disabled_while_open;  // modal: the windows it disabled
+        WindowModel model;  // the controls it holds, their containers and tab order
         Control self;
         std::map<std::string, Control> controls;
         std::vector<std::string> canvas_log;  // "pen 2 0000ffff", "clear", "line 1 2 3 4"
@@ -79,7 +83,7 @@ public:
     void set_topmost(WindowId window, bool topmost) override;
     void run_pending_events() override;
 
-    int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) override;
+    int register_hotkey(WindowId window, int key, int modifiers) override;
     void unregister_hotkey(WindowId window, int id) override;
     void message_box(const std::string& text) override;
     bool copy_text(const std::string& text) override;
@@ -101,6 +105,13 @@ public:
     // Delivers events as the platform would, though also to a disabled
     // window, so that a handler's own refusals can be seen.
     void click(WindowId id, const std::string& control);
+    // The system's report of a press of the registered hotkey `id`: its
+    // window hears it, whether enabled or not.
+    void press_hotkey(int id);
+    // Where Tab (Shift+Tab: `backwards`) takes the focus from `control`: the
+    // next visible, enabled text field or button in design order; empty
+    // when there is none.
+    std::string next_tab_stop(WindowId id, const std::string& control, bool backwards) const;
     void show(WindowId id);  // makes the window visible and runs `shown`
     void hide(WindowId id);
 
@@ -119,7 +130,6 @@ public:
     std::vector<int> registered_hotkeys;  // the key of every registration, in order
     struct Hotkey {
         WindowId window = no_window;
-        std::string label;
         int key = 0;
         int modifiers = 0;
     };
@@ -134,6 +144,7 @@ private:
 
     WindowId next_id_ = 1;
     std::map<WindowId, Window> windows_;
+    ModalWindows modals_;
     mutable std::mutex posted_mutex_;
     std::deque<std::function<void()>> posted_;
 };

@@ -64,10 +64,4 @@ int window_dpi(HWND window) {
     return monitor_dpi(window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) : nullptr);
 }
 
-int design_to_physical(int design, int dpi) { return MulDiv(design, dpi, design_dpi); }
-
-int physical_to_design(int physical, int dpi) {
-    return dpi > 0 ? MulDiv(physical, design_dpi, dpi) : physical;
-}
-
 }  // namespace vorbel

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "ui/design_scale.h"
+
 namespace vorbel {
 
 // Asks for per-monitor DPI awareness, version 2, else version 1, else
@@ -23,10 +25,5 @@ int display_dpi();
 // where the system cannot tell one monitor from another.
 int monitor_dpi(HMONITOR monitor);
 int window_dpi(HWND window);
-
-// Converts between design pixels (96 per inch) and physical pixels at
-// `dpi`, rounding to the nearest pixel.
-int design_to_physical(int design, int dpi);
-int physical_to_design(int physical, int dpi);
 
 }  // namespace vorbel

@@ -10,9 +10,9 @@ namespace vorbel {
 // and fonts (96 DPI) times its monitor's DPI, recomputed whole at each
 // change so that moving between monitors never accumulates rounding.
 void Win32Toolkit::apply_dpi(Window& window, int dpi, const RECT* suggested) {
-    if (window.physical || dpi <= 0) return;
-    const int old_dpi = window.dpi;
-    window.dpi = dpi;
+    if (window.model.physical() || dpi <= 0) return;
+    const int old_dpi = window.model.dpi();
+    window.model.set_dpi(dpi);
     window.font_dpi = dpi;
 
     // New fonts first; the old ones go only once no control uses them.
@@ -23,8 +23,9 @@ void Win32Toolkit::apply_dpi(Window& window, int dpi, const RECT* suggested) {
         const bool link = d.kind == ControlKind::hyperlink;
         GdiObject<HFONT> own = d.font ? make_font(*d.font, dpi, link) : GdiObject<HFONT>();
         HFONT font = own ? own.get() : link ? link_font.get() : default_font.get();
-        SetWindowPos(control.hwnd, nullptr, scale_in(window, d.left), scale_in(window, d.top),
-                     scale_in(window, d.width), scale_in(window, d.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        const ScreenRect place = window.model.device_rect(name);
+        SetWindowPos(control.hwnd, nullptr, place.left, place.top, place.width, place.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         set_window_font(control.hwnd, font);
         control.font = std::move(own);
     }

@@ -53,22 +53,17 @@ bool Win32Toolkit::before_dispatch(const MSG& message) {
 
 void Win32Toolkit::move_focus(HWND from, bool backwards) {
     const std::shared_ptr<Window> window = find_window(GetAncestor(from, GA_ROOT));
-    if (!window || window->tab_order.empty()) return;
+    if (!window) return;
     auto found = window->names.find(from);
     if (found == window->names.end()) return;
-    const std::vector<std::string>& order = window->tab_order;
-    const auto at = std::find(order.begin(), order.end(), found->second);
-    if (at == order.end()) return;
-    const std::size_t count = order.size();
-    std::size_t index = static_cast<std::size_t>(at - order.begin());
-    for (std::size_t step = 1; step < count; ++step) {
-        index = backwards ? (index + count - 1) % count : (index + 1) % count;
-        const Control* next = find_control(*window, order[index]);
-        if (!next || !IsWindowVisible(next->hwnd) || !IsWindowEnabled(next->hwnd)) continue;
-        SetFocus(next->hwnd);
-        if (next->design.kind == ControlKind::text_field) SendMessageW(next->hwnd, EM_SETSEL, 0, -1);
-        return;
-    }
+    const std::string next_name = window->model.next_tab_stop(found->second, backwards, [&](const std::string& name) {
+        const Control* c = find_control(*window, name);
+        return c && IsWindowVisible(c->hwnd) && IsWindowEnabled(c->hwnd);
+    });
+    const Control* next = find_control(*window, next_name);
+    if (!next) return;
+    SetFocus(next->hwnd);
+    if (next->design.kind == ControlKind::text_field) SendMessageW(next->hwnd, EM_SETSEL, 0, -1);
 }
 
 void Win32Toolkit::focus_first_field(const Window& window) {

@@ -114,11 +114,8 @@ LRESULT Win32Toolkit::handle_window_message(HWND hwnd, UINT message, WPARAM wpar
         return result;
     }
     case WM_HOTKEY: {
-        auto found = window->hotkeys.find(static_cast<int>(wparam));
-        if (found != window->hotkeys.end()) {
-            const std::string label = found->second;
-            guarded([&] { handler->feedback(label, static_cast<int>(wparam)); });
-        }
+        const int id = static_cast<int>(wparam);
+        if (window->hotkeys.count(id) != 0) guarded([&] { handler->hotkey_pressed(id); });
         return 0;
     }
     case WM_COMMAND:
@@ -126,7 +123,7 @@ LRESULT Win32Toolkit::handle_window_message(HWND hwnd, UINT message, WPARAM wpar
         return 0;
     case WM_DPICHANGED:
         // Moved to a monitor of another DPI (or the monitor's scale changed).
-        if (window->physical) break;
+        if (window->model.physical()) break;
         apply_dpi(*window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
         return 0;
     case WM_DRAWITEM:
@@ -187,7 +184,7 @@ void Win32Toolkit::on_command(Window& window, WPARAM wparam, LPARAM lparam) {
         // The auto radio button checks itself; the others of its container
         // are cleared here too, whatever the order of the windows.
         SendMessageW(control->hwnd, BM_SETCHECK, BST_CHECKED, 0);
-        uncheck_other_radios(window, *control);
+        uncheck_other_radios(window, name);
         break;
     case ControlKind::hyperlink: {
         const std::wstring address = window_text(control->hwnd);
@@ -228,11 +225,9 @@ LRESULT Win32Toolkit::on_draw_item(Window& window, const DRAWITEMSTRUCT& item) {
     return FALSE;
 }
 
-void Win32Toolkit::uncheck_other_radios(Window& window, const Control& checked) {
-    for (auto& [name, other] : window.controls) {
-        if (&other == &checked || other.design.kind != ControlKind::radio_button) continue;
-        if (other.design.container != checked.design.container) continue;
-        SendMessageW(other.hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+void Win32Toolkit::uncheck_other_radios(Window& window, const std::string& checked) {
+    for (const std::string& name : window.model.radios_cleared_by(checked)) {
+        if (const Control* other = find_control(window, name)) SendMessageW(other->hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
@@ -240,6 +235,7 @@ void Win32Toolkit::announce_destruction(Window& window) {
     if (window.destroy_announced) return;
     window.destroy_announced = true;
     WindowHandler* handler = window.handler;
+    // A modal window is still open during its own event.
     guarded([&] { handler->will_be_destroyed(); });
     enable_others_after(window);
 }

@@ -20,15 +20,13 @@ using namespace toolkit_parts;
 WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& handler, bool modal) {
     WindowId result = no_window;
     on_ui_thread([&] {
-        auto window = std::make_shared<Window>();
-        window->id = next_id_++;
-        window->handler = &handler;
-        window->physical = !design.bordered;
         // Text keeps its design size everywhere; only the geometry of a
         // borderless window is physical. A bordered window starts with the
         // primary monitor's DPI and takes its own monitor's once it exists.
-        window->font_dpi = monitor_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
-        window->dpi = window->physical ? design_dpi : window->font_dpi;
+        auto window = std::make_shared<Window>(design, monitor_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)));
+        window->id = next_id_++;
+        window->handler = &handler;
+        const WindowModel& model = window->model;
         window->default_font = make_font(FontDesign{}, window->font_dpi);
         window->link_font = make_font(FontDesign{}, window->font_dpi, true);
 
@@ -36,9 +34,9 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
                                             : (WS_POPUP | WS_CLIPCHILDREN);
         const std::wstring title = to_wide(design.title);
         const wchar_t* window_class = design.bordered ? window_class_name : bare_window_class_name;
-        HWND hwnd = CreateWindowExW(0, window_class, title.c_str(), style, scale_in(*window, design.left),
-                                    scale_in(*window, design.top), scale_in(*window, design.width),
-                                    scale_in(*window, design.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+        HWND hwnd = CreateWindowExW(0, window_class, title.c_str(), style, model.to_device(design.left),
+                                    model.to_device(design.top), model.to_device(design.width),
+                                    model.to_device(design.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
         if (!hwnd) return;
         window->hwnd = hwnd;
         const WindowId id = window->id;
@@ -46,8 +44,8 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
         window_ids_[hwnd] = id;
         set_window_name(hwnd, to_wide(design.name));
         build_menus(*window, design);
-        build_controls(*window, design);
-        if (!window->physical && window_dpi(hwnd) != window->dpi) apply_dpi(*window, window_dpi(hwnd), nullptr);
+        build_controls(*window);
+        if (!model.physical() && window_dpi(hwnd) != model.dpi()) apply_dpi(*window, window_dpi(hwnd), nullptr);
 
         result = id;
         if (modal) disable_others_for(*window);
@@ -62,30 +60,24 @@ WindowId Win32Toolkit::load_window(const WindowDesign& design, WindowHandler& ha
 }
 
 void Win32Toolkit::disable_others_for(Window& modal) {
-    modal.modal = true;
+    std::vector<WindowId> enabled_others;
     for (const auto& [id, other] : windows_) {
-        if (id == modal.id || !IsWindowEnabled(other->hwnd)) continue;
-        EnableWindow(other->hwnd, FALSE);
-        modal.disabled_while_open.push_back(other->hwnd);
+        if (IsWindowEnabled(other->hwnd)) enabled_others.push_back(id);
     }
+    for (WindowId id : modals_.open(modal.id, enabled_others)) EnableWindow(windows_.at(id)->hwnd, FALSE);
 }
 
 void Win32Toolkit::enable_others_after(Window& modal) {
     // Before the modal window goes: the system then hands the activation
     // to the owner rather than to another program's window.
-    for (HWND hwnd : modal.disabled_while_open) {
-        if (window_ids_.count(hwnd) != 0) EnableWindow(hwnd, TRUE);
+    for (WindowId id : modals_.close(modal.id)) {
+        if (const std::shared_ptr<Window> other = find_window(id)) EnableWindow(other->hwnd, TRUE);
     }
-    modal.disabled_while_open.clear();
 }
 
 bool Win32Toolkit::modal_open() const {
     bool open = false;
-    on_ui_thread([&] {
-        for (const auto& [id, window] : windows_) {
-            if (window->modal && !window->destroy_announced) open = true;
-        }
-    });
+    on_ui_thread([&] { open = modals_.any_open(); });
     return open;
 }
 
@@ -108,41 +100,23 @@ void Win32Toolkit::build_menus(Window& window, const WindowDesign& design) {
     SetMenu(window.hwnd, bar);  // destroyed with the window
 }
 
-void Win32Toolkit::build_controls(Window& window, const WindowDesign& design) {
-    std::set<std::string> group_names;
-    for (const ControlDesign& c : design.controls) {
-        if (c.kind == ControlKind::group_box) group_names.insert(c.name);
-    }
-    // A control may name a group box that comes later in the design: it
-    // waits for it. Containers that never appear (or contain each other)
-    // leave their controls out.
-    std::vector<const ControlDesign*> pending;
-    for (const ControlDesign& c : design.controls) pending.push_back(&c);
-    bool progress = true;
-    while (!pending.empty() && progress) {
-        progress = false;
-        std::vector<const ControlDesign*> later;
-        for (const ControlDesign* c : pending) {
-            HWND parent = window.hwnd;
-            if (!c->container.empty() && group_names.count(c->container) != 0) {
-                const Control* container = find_control(window, c->container);
-                if (!container) {
-                    later.push_back(c);
-                    continue;
-                }
-                parent = container->hwnd;
-            }
-            if (c->name.empty() || window.controls.count(c->name) != 0) continue;  // first of a name wins
-            Control& control = window.controls[c->name];
-            control.design = *c;
-            if (!create_control(window, control, parent)) window.controls.erase(c->name);
-            progress = true;
+void Win32Toolkit::build_controls(Window& window) {
+    // The model orders them so that a group box exists before what it holds.
+    const std::vector<std::string> order = window.model.creation_order();
+    for (const std::string& name : order) {
+        const std::string holder = window.model.holder(name);
+        const Control* container = holder.empty() ? nullptr : find_control(window, holder);
+        // A group box the system would not make takes what it holds along.
+        if (!holder.empty() && !container) {
+            window.model.drop(name);
+            continue;
         }
-        pending = std::move(later);
-    }
-    for (const ControlDesign& c : design.controls) {
-        const bool takes_tab = c.kind == ControlKind::text_field || c.kind == ControlKind::button;
-        if (takes_tab && window.controls.count(c.name) != 0) window.tab_order.push_back(c.name);
+        Control& control = window.controls[name];
+        control.design = *window.model.control(name);
+        if (!create_control(window, control, container ? container->hwnd : window.hwnd)) {
+            window.controls.erase(name);
+            window.model.drop(name);
+        }
     }
 }
 
@@ -203,9 +177,9 @@ HWND Win32Toolkit::create_control(Window& window, Control& control, HWND parent)
     }
     const std::wstring text = to_wide(d.text);
     const auto id = static_cast<INT_PTR>(first_control_id + window.names.size());
-    HWND hwnd = CreateWindowExW(ex_style, window_class, text.c_str(), style, scale_in(window, d.left),
-                                scale_in(window, d.top), scale_in(window, d.width), scale_in(window, d.height),
-                                parent, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+    const ScreenRect place = window.model.device_rect(d.name);
+    HWND hwnd = CreateWindowExW(ex_style, window_class, text.c_str(), style, place.left, place.top, place.width,
+                                place.height, parent, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     control.hwnd = hwnd;
     window.names[hwnd] = d.name;

@@ -113,14 +113,6 @@ HWND Win32Toolkit::target(WindowId id, const std::string& control) const {
 
 HWND Win32Toolkit::native_handle(WindowId window, const std::string& control) const { return target(window, control); }
 
-int Win32Toolkit::scale_in(const Window& window, int design) const {
-    return window.physical ? design : design_to_physical(design, window.dpi);
-}
-
-int Win32Toolkit::scale_out(const Window& window, int physical) const {
-    return window.physical ? physical : physical_to_design(physical, window.dpi);
-}
-
 bool Win32Toolkit::window_exists(WindowId window) const {
     bool exists = false;
     on_ui_thread([&] { exists = windows_.count(window) != 0; });
@@ -147,40 +139,39 @@ void Win32Toolkit::change_geometry(WindowId id, const std::string& control,
     });
 }
 
-void Win32Toolkit::remember_design(WindowId id, const std::string& control, int ControlDesign::*field, int value) {
+void Win32Toolkit::remember_design(WindowId id, const std::string& control, GeometryField field, int value) {
     on_ui_thread([&] {
         const std::shared_ptr<Window> window = find_window(id);
-        Control* c = window && !control.empty() ? find_control(*window, control) : nullptr;
-        if (c) c->design.*field = value;
+        if (window && !control.empty()) window->model.remember(control, field, value);
     });
 }
 
 void Win32Toolkit::set_left(WindowId window, const std::string& control, int value) {
     change_geometry(window, control, [&](RECT& r, const Window& w) {
-        const int left = scale_in(w, value);
+        const int left = w.model.to_device(value);
         r.right += left - r.left;
         r.left = left;
     });
-    remember_design(window, control, &ControlDesign::left, value);
+    remember_design(window, control, GeometryField::left, value);
 }
 
 void Win32Toolkit::set_top(WindowId window, const std::string& control, int value) {
     change_geometry(window, control, [&](RECT& r, const Window& w) {
-        const int top = scale_in(w, value);
+        const int top = w.model.to_device(value);
         r.bottom += top - r.top;
         r.top = top;
     });
-    remember_design(window, control, &ControlDesign::top, value);
+    remember_design(window, control, GeometryField::top, value);
 }
 
 void Win32Toolkit::set_width(WindowId window, const std::string& control, int value) {
-    change_geometry(window, control, [&](RECT& r, const Window& w) { r.right = r.left + scale_in(w, value); });
-    remember_design(window, control, &ControlDesign::width, value);
+    change_geometry(window, control, [&](RECT& r, const Window& w) { r.right = r.left + w.model.to_device(value); });
+    remember_design(window, control, GeometryField::width, value);
 }
 
 void Win32Toolkit::set_height(WindowId window, const std::string& control, int value) {
-    change_geometry(window, control, [&](RECT& r, const Window& w) { r.bottom = r.top + scale_in(w, value); });
-    remember_design(window, control, &ControlDesign::height, value);
+    change_geometry(window, control, [&](RECT& r, const Window& w) { r.bottom = r.top + w.model.to_device(value); });
+    remember_design(window, control, GeometryField::height, value);
 }
 
 int Win32Toolkit::read_size(WindowId id, const std::string& control, bool want_width) const {
@@ -191,7 +182,7 @@ int Win32Toolkit::read_size(WindowId id, const std::string& control, bool want_w
         if (!window || !hwnd) return;
         RECT r{};
         GetWindowRect(hwnd, &r);
-        size = scale_out(*window, want_width ? r.right - r.left : r.bottom - r.top);
+        size = window->model.from_device(want_width ? r.right - r.left : r.bottom - r.top);
     });
     return size;
 }
@@ -288,7 +279,7 @@ void Win32Toolkit::set_checked(WindowId id, const std::string& control, bool che
         Control* c = find_control(*window, control);
         if (!c || (c->design.kind != ControlKind::radio_button)) return;
         SendMessageW(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (checked) uncheck_other_radios(*window, *c);
+        if (checked) uncheck_other_radios(*window, control);
     });
 }
 
@@ -379,7 +370,7 @@ void Win32Toolkit::set_topmost(WindowId window, bool topmost) {
     });
 }
 
-int Win32Toolkit::register_hotkey(WindowId id, const std::string& label, int key, int modifiers) {
+int Win32Toolkit::register_hotkey(WindowId id, int key, int modifiers) {
     UINT system_modifiers = 0;
     if (modifiers & modifier_ctrl) system_modifiers |= MOD_CONTROL;
     if (modifiers & modifier_alt) system_modifiers |= MOD_ALT;
@@ -390,7 +381,7 @@ int Win32Toolkit::register_hotkey(WindowId id, const std::string& label, int key
         if (!window || next_hotkey_ > last_hotkey_id) return;
         const int hotkey = next_hotkey_++;
         if (!RegisterHotKey(window->hwnd, hotkey, system_modifiers, static_cast<UINT>(key))) return;
-        window->hotkeys[hotkey] = label;
+        window->hotkeys.insert(hotkey);
         result = hotkey;
     });
     return result;

@@ -23,10 +23,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ui/toolkit.h"
+#include "ui/window_model.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/canvas.h"
 #include "ui/win32/gdi_handles.h"
@@ -77,7 +79,7 @@ public:
     void set_topmost(WindowId window, bool topmost) override;
     void run_pending_events() override;
 
-    int register_hotkey(WindowId window, const std::string& label, int key, int modifiers) override;
+    int register_hotkey(WindowId window, int key, int modifiers) override;
     void unregister_hotkey(WindowId window, int id) override;
     void message_box(const std::string& text) override;
     bool copy_text(const std::string& text) override;
@@ -94,30 +96,29 @@ public:
 
 private:
     struct Control {
-        ControlDesign design;  // geometry kept up to date in design pixels
+        ControlDesign design;  // as made; the model keeps its geometry up to date
         HWND hwnd = nullptr;  // for group boxes, the container window
         GdiObject<HFONT> font;
         std::unique_ptr<Picture> picture;
         std::unique_ptr<Canvas> canvas;
     };
     struct Window {
+        Window(const WindowDesign& design, int dpi) : model(design, dpi), font_dpi(dpi) {}
+
         WindowId id = no_window;
         HWND hwnd = nullptr;
         WindowHandler* handler = nullptr;
-        bool physical = false;  // borderless: physical pixels
-        int dpi = 96;       // of the geometry: 96 for borderless windows
+        // Its controls' design, containers, radio groups, tab order and
+        // geometry, with the DPI of the geometry (96 for borderless windows).
+        WindowModel model;
         int font_dpi = 96;  // of the text: the window's monitor's
         GdiObject<HFONT> default_font;
         GdiObject<HFONT> link_font;
         std::map<std::string, Control> controls;
         std::map<HWND, std::string> names;  // control window -> control name
         std::map<UINT, std::string> menu_items;
-        std::map<int, std::string> hotkeys;  // hotkey identifier -> label
-        std::vector<std::string> tab_order;  // text fields and buttons, in design order
+        std::set<int> hotkeys;  // registered identifiers
         bool destroy_announced = false;
-        bool modal = false;
-        // Modal: the program's windows it disabled, enabled again as it closes.
-        std::vector<HWND> disabled_while_open;
     };
 
     static LRESULT CALLBACK window_procedure(HWND, UINT, WPARAM, LPARAM);
@@ -126,7 +127,7 @@ private:
     LRESULT handle_window_message(HWND, UINT, WPARAM, LPARAM);
 
     void register_classes();
-    void build_controls(Window& window, const WindowDesign& design);
+    void build_controls(Window& window);
     HWND create_control(Window& window, Control& control, HWND parent);
     void build_menus(Window& window, const WindowDesign& design);
 
@@ -140,9 +141,7 @@ private:
     // (the system's rectangle for it at that DPI) or is scaled in place.
     void apply_dpi(Window& window, int dpi, const RECT* suggested);
     // Notes a control's new design geometry, so a change of DPI keeps it.
-    void remember_design(WindowId window, const std::string& control, int ControlDesign::*field, int value);
-    int scale_in(const Window& window, int design) const;
-    int scale_out(const Window& window, int physical) const;
+    void remember_design(WindowId window, const std::string& control, GeometryField field, int value);
     // Moves or sizes a window or control: `edit` changes its current
     // rectangle (physical pixels, relative to its parent for controls).
     void change_geometry(WindowId window, const std::string& control,
@@ -152,7 +151,7 @@ private:
     void on_command(Window& window, WPARAM wparam, LPARAM lparam);
     void on_mouse(WindowId window, const std::string& canvas, MouseAction action, int x, int y);
     LRESULT on_draw_item(Window& window, const DRAWITEMSTRUCT& item);
-    void uncheck_other_radios(Window& window, const Control& checked);
+    void uncheck_other_radios(Window& window, const std::string& checked);
     void announce_destruction(Window& window);
     void forget_window(HWND hwnd);
 
@@ -175,6 +174,7 @@ private:
     HWND message_window_ = nullptr;
     std::map<WindowId, std::shared_ptr<Window>> windows_;
     std::map<HWND, WindowId> window_ids_;
+    ModalWindows modals_;
     WindowId next_id_ = 1;
     int next_hotkey_ = 1;
     int loop_depth_ = 0;

@@ -196,25 +196,23 @@ TEST_F(MainWindowFixture, ShowingAgainRereadsTheCounts) {
 struct HotkeyCase {
     const char* name;
     int registered;  // what the platform returns
-    std::string control;
-    int value;
+    int pressed;     // the identifier the event carries
     std::vector<std::string> want_events;
 };
 
 TEST(MainWindowHotkey, BringsTheWindowToTheFrontOnlyForItsOwnHotkey) {
     const std::vector<std::string> bring_to_front = {"centre", "topmost on", "pending events", "topmost off"};
     const std::vector<HotkeyCase> cases = {
-        {"its hotkey", 7, hotkey_label, 7, bring_to_front},
-        {"another identifier", 7, hotkey_label, 8, {}},
-        {"another control", 7, normal_left_label, 7, {}},
-        {"registration failed", 0, hotkey_label, 0, {}},
+        {"its hotkey", 7, 7, bring_to_front},
+        {"another identifier", 7, 8, {}},
+        {"registration failed", 0, 0, {}},
     };
     for (const HotkeyCase& c : cases) {
         MainWindowRig f;
         f.toolkit.hotkey_result = c.registered;
         f.start(std::nullopt);
         EXPECT_EQ(f.handler.hotkey_id(), c.registered) << c.name;
-        f.handler.feedback(c.control, c.value);
+        f.handler.hotkey_pressed(c.pressed);
         EXPECT_EQ(f.toolkit.event_log, c.want_events) << c.name;
         EXPECT_FALSE(f.toolkit.window(f.id).topmost) << c.name;
     }
@@ -222,7 +220,7 @@ TEST(MainWindowHotkey, BringsTheWindowToTheFrontOnlyForItsOwnHotkey) {
 
 TEST_F(MainWindowFixture, HotkeyCentresTheWindowOnTheScreen) {
     start(std::nullopt);
-    handler.feedback(hotkey_label, handler.hotkey_id());
+    toolkit.press_hotkey(handler.hotkey_id());
     EXPECT_EQ(toolkit.window(id).self.left, (1920 - 263) / 2);
     EXPECT_EQ(toolkit.window(id).self.top, (1080 - 465) / 2);
 }
@@ -385,7 +383,7 @@ TEST(MainWindowHotkey, ANewHotkeyReplacesTheOldOneOnlyWhenItCanBeRegistered) {
         EXPECT_EQ(held.key, c.want_registered.key) << c.name;
         EXPECT_EQ(held.modifiers, c.want_registered.modifiers) << c.name;
         f.toolkit.event_log.clear();
-        f.handler.feedback(hotkey_label, id);
+        f.toolkit.press_hotkey(id);
         EXPECT_EQ(f.toolkit.event_log.size(), 4u) << c.name;
     }
 }
@@ -431,7 +429,7 @@ TEST(MainWindowHotkey, TheStoredHotkeyIsRegisteredAtCreation) {
     ASSERT_EQ(f.toolkit.hotkeys.size(), 1u);
     EXPECT_EQ(f.toolkit.hotkeys.begin()->second.key, 0x70 + 8);
     EXPECT_EQ(f.toolkit.hotkeys.begin()->second.modifiers, modifier_shift);
-    EXPECT_EQ(f.toolkit.hotkeys.begin()->second.label, hotkey_label);
+    EXPECT_EQ(f.toolkit.hotkeys.begin()->second.window, f.id);
 }
 
 // While a modal window is open, none of main_window's ways in may start
@@ -448,7 +446,7 @@ TEST(MainWindowModal, NothingStartsWhileAModalWindowIsOpen) {
          [](const MainWindowRig& f) { return f.abouts_opened; }},
         {"recognize button", [](MainWindowRig& f) { f.toolkit.click(f.id, recognize_button); },
          [](const MainWindowRig& f) { return f.captures_opened; }},
-        {"hotkey", [](MainWindowRig& f) { f.handler.feedback(hotkey_label, f.handler.hotkey_id()); },
+        {"hotkey", [](MainWindowRig& f) { f.toolkit.press_hotkey(f.handler.hotkey_id()); },
          [](const MainWindowRig& f) {
              return static_cast<int>(std::count(f.toolkit.event_log.begin(), f.toolkit.event_log.end(), "topmost on"));
          }},

@@ -13,9 +13,7 @@ void RecordingHandler::will_be_destroyed() {
     events.push_back("will be destroyed");
 }
 
-void RecordingHandler::feedback(const std::string& control, int value) {
-    events.push_back("feedback " + control + " " + std::to_string(value));
-}
+void RecordingHandler::hotkey_pressed(int id) { events.push_back("hotkey " + std::to_string(id)); }
 
 void RecordingHandler::mouse(const char* what, const std::string& control, int x, int y) {
     events.push_back(std::string(what) + " " + control + " " + std::to_string(x) + " " + std::to_string(y));

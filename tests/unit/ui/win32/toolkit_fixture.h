@@ -35,7 +35,7 @@ public:
     void mouse_pressed(const std::string& c, int x, int y) override { mouse("pressed", c, x, y); }
     void mouse_moved(const std::string& c, int x, int y) override { mouse("moved", c, x, y); }
     void mouse_released(const std::string& c, int x, int y) override { mouse("released", c, x, y); }
-    void feedback(const std::string& control, int value) override;
+    void hotkey_pressed(int id) override;
     void key_pressed(int key) override { events.push_back("key " + std::to_string(key)); }
     void session_ending() override { events.push_back("session ending"); }
 

@@ -262,7 +262,7 @@ TEST_F(Win32ToolkitTest, MissingWindowsAndControlsReadAsEmpty) {
         EXPECT_FALSE(toolkit.checked(c.window, c.control)) << c.window << " " << c.control;
         EXPECT_EQ(toolkit.canvas_picture(c.window, c.control), "") << c.window << " " << c.control;
     }
-    EXPECT_EQ(toolkit.register_hotkey(missing_window, label_name, 'Q', 0), 0);
+    EXPECT_EQ(toolkit.register_hotkey(missing_window, 'Q', 0), 0);
 }
 
 TEST_F(Win32ToolkitTest, DestroyAnnouncesFirstAndIdentifiersAreNotReused) {
@@ -299,13 +299,13 @@ TEST_F(Win32ToolkitTest, MenuItemsArriveByTheirText) {
     EXPECT_EQ(handler.events, std::vector<std::string>{"menu " + menu_item});
 }
 
-TEST_F(Win32ToolkitTest, HotkeyPressesArriveAsTheLabelsFeedback) {
-    const int id = toolkit.register_hotkey(window, label_name, VK_F9, 0);
+TEST_F(Win32ToolkitTest, HotkeyPressesArriveAsTheWindowsHotkeyEvent) {
+    const int id = toolkit.register_hotkey(window, VK_F9, 0);
     ASSERT_NE(id, 0);
     handler.events.clear();
     SendMessageW(hwnd(), WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, VK_F9));
     SendMessageW(hwnd(), WM_HOTKEY, static_cast<WPARAM>(id + 50), MAKELPARAM(0, VK_F9));  // someone else's
-    EXPECT_EQ(handler.events, std::vector<std::string>{"feedback " + label_name + " " + std::to_string(id)});
+    EXPECT_EQ(handler.events, std::vector<std::string>{"hotkey " + std::to_string(id)});
 }
 
 // Logging off or shutting down: both the question and the confirmed end
@@ -498,16 +498,16 @@ TEST(Win32ToolkitHotkeys, ModifiersCountAndAGivenBackKeyCanBeTakenAgain) {
     handler.toolkit = &toolkit;
     const WindowId window = toolkit.load_window(small_design(), handler, false);
     ASSERT_NE(window, no_window);
-    const int plain = toolkit.register_hotkey(window, label_name, VK_F8, 0);
+    const int plain = toolkit.register_hotkey(window, VK_F8, 0);
     ASSERT_NE(plain, 0);
     // The same key with modifiers is another hotkey; the same combination
     // twice is refused, as it is when another program holds it.
-    const int with_ctrl_alt = toolkit.register_hotkey(window, label_name, VK_F8, modifier_ctrl | modifier_alt);
+    const int with_ctrl_alt = toolkit.register_hotkey(window, VK_F8, modifier_ctrl | modifier_alt);
     EXPECT_NE(with_ctrl_alt, 0);
     EXPECT_NE(with_ctrl_alt, plain);
-    EXPECT_EQ(toolkit.register_hotkey(window, label_name, VK_F8, 0), 0);
+    EXPECT_EQ(toolkit.register_hotkey(window, VK_F8, 0), 0);
     toolkit.unregister_hotkey(window, plain);
-    const int again = toolkit.register_hotkey(window, label_name, VK_F8, 0);
+    const int again = toolkit.register_hotkey(window, VK_F8, 0);
     EXPECT_NE(again, 0);
     // A given-back identifier no longer reaches the label.
     handler.events.clear();
