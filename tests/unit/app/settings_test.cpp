@@ -177,8 +177,8 @@ TEST(SettingsUnsaved, IsReportedOnlyOutsideTheLock) {
     };
     const std::vector<Case> cases = {
         {"refill at start", [](Settings& s) { s.start_day(); }},
-        {"charge", [](Settings& s) { s.charge_quota(mode_normal); }},
-        {"saving the option", [](Settings& s) { s.save_option(mode_accurate); }},
+        {"charge", [](Settings& s) { s.charge_quota(RecognitionMode::normal); }},
+        {"saving the option", [](Settings& s) { s.save_option(RecognitionMode::accurate); }},
     };
     for (const Case& c : cases) {
         MemoryProfileStore store;
@@ -207,16 +207,16 @@ TEST(SettingsLockBusy, DayGoesOnFromMemoryAndIsReportedOnce) {
     const DayStart day = settings.start_day();
     EXPECT_EQ(day.outcome, DayOutcome::new_day);
     EXPECT_EQ(day.option, "2");
-    EXPECT_EQ(settings.quota_left(mode_normal), 50);
-    EXPECT_EQ(settings.quota_left(mode_accurate), 10);
-    settings.charge_quota(mode_accurate);
-    settings.save_option(mode_accurate);
-    EXPECT_EQ(settings.quota_left(mode_accurate), 9);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 50);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::accurate), 10);
+    settings.charge_quota(RecognitionMode::accurate);
+    settings.save_option(RecognitionMode::accurate);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::accurate), 9);
     EXPECT_EQ(store.file_text(config_path), yesterday);
     EXPECT_EQ(reported, 1);
 
     store.lock_busy = false;
-    settings.charge_quota(mode_accurate);
+    settings.charge_quota(RecognitionMode::accurate);
     EXPECT_EQ(store.read(config_path, "config", "fr1"), "8");
     EXPECT_EQ(reported, 1);
 }
@@ -229,7 +229,7 @@ TEST(SettingsLockBusy, UnreadableFileStaysWhereItIs) {
     store.unreadable_files.insert(config_path);
     store.lock_busy = true;
     EXPECT_EQ(settings.start_day().outcome, DayOutcome::first_start);
-    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 50);
     EXPECT_EQ(store.file_text(config_path), "damaged");
     EXPECT_FALSE(store.exists(config_path + ".bad"));
 }

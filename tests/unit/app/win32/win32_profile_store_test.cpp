@@ -107,7 +107,7 @@ TEST_F(Win32StoreFixture, EarlierSetAsideCopyKeepsItsContentAndReadOnlyMark) {
     EXPECT_EQ(read_file(bad), "the first damaged file");
     EXPECT_EQ(attributes_of(bad), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(read_file(dir / "config.ini.bad.1") == huge);
-    EXPECT_EQ(settings.quota_left(mode_normal), 50);
+    EXPECT_EQ(settings.quota_left(RecognitionMode::normal), 50);
     SetFileAttributesW(bad.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
