@@ -82,7 +82,9 @@ std::uintptr_t start_address(DWORD thread, QueryThread query) {
 
 int program_threads(const std::wstring& exe_name) {
     const auto query =
-        reinterpret_cast<QueryThread>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread"));
+        // Through void*: the system hands every function out under one type.
+        reinterpret_cast<QueryThread>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
     std::string out = "[";
     bool first = true;
     for (DWORD process : processes_named(exe_name)) {
