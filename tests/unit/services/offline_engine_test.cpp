@@ -122,7 +122,7 @@ TEST(OfflineMode, AJobThatANewerOneReplacedStopsItsReadAndAddsNothingToItsPanel)
     RecognitionSequence sequence;
     auto job_for = [&](const std::shared_ptr<FakeResultPanel>& panel) {
         RecognitionJob job;
-        job.mode = mode_offline;
+        job.mode = RecognitionMode::offline;
         job.image = std::make_shared<const Bytes>(grey_bmp(30, 12, '\xF0'));
         job.panel = panel;
         job.replaced = sequence.begin();

@@ -107,7 +107,7 @@ TEST(RunRecognitionWith, AJobReplacedWhileItsEngineRanShowsNothingAndIsNotTransl
         SCOPED_TRACE(c.name);
         FakeTransport transport(test::answer_with(test::ServiceAnswers{}));
         ScriptedEngine engine(RecognitionResult::recognised({"x"}));
-        RecognitionJob job = job_with_panel(mode_normal);
+        RecognitionJob job = job_with_panel(RecognitionMode::normal);
         job.replaced = [&c] { return c.replaced; };
         run_recognition_with(engine, test::context_for(transport, endpoints), job);
         EXPECT_EQ(engine.runs, 1);
