@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
 
         // Made at its design size and stretched to the screen when shown.
         const double stretched_start = now_ms();
-        vorbel::CaptureWindow handler(toolkit, state, services);
+        vorbel::CaptureWindow handler(toolkit, state, services, vorbel::RecognitionMode::none);
         const vorbel::WindowId stretched = toolkit.load_window(vorbel::capture_window_design(), handler, false);
         HWND stretched_hwnd = toolkit.native_handle(stretched, "");
         if (stretched_hwnd) RedrawWindow(stretched_hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
