@@ -171,7 +171,9 @@ TEST(FetchTransport, WhatCountsAsARedirect) {
         EXPECT_EQ(read_body(*exchange), c.want_body) << c.name;
         EXPECT_EQ(static_cast<int>(exchange->failure()), static_cast<int>(c.want_failure)) << c.name;
         EXPECT_EQ(wire.hops.size(), c.want_hops) << c.name;
-        if (wire.hops.size() == 2) EXPECT_EQ(wire.hops[1].path, "/elsewhere") << c.name;
+        if (wire.hops.size() == 2) {
+            EXPECT_EQ(wire.hops[1].path, "/elsewhere") << c.name;
+        }
     }
 }
 
