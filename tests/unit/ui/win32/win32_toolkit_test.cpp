@@ -513,7 +513,7 @@ TEST(Win32ToolkitHotkeys, ModifiersCountAndAGivenBackKeyCanBeTakenAgain) {
     handler.events.clear();
     SendMessageW(toolkit.native_handle(window, ""), WM_HOTKEY, static_cast<WPARAM>(plain), 0);
     SendMessageW(toolkit.native_handle(window, ""), WM_HOTKEY, static_cast<WPARAM>(again), 0);
-    EXPECT_EQ(handler.events, std::vector<std::string>{"feedback " + label_name + " " + std::to_string(again)});
+    EXPECT_EQ(handler.events, std::vector<std::string>{"hotkey " + std::to_string(again)});
     toolkit.destroy_window(window);
 }
 
