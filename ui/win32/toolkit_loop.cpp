@@ -67,7 +67,7 @@ void Win32Toolkit::move_focus(HWND from, bool backwards) {
 }
 
 void Win32Toolkit::focus_first_field(const Window& window) {
-    for (const std::string& name : window.tab_order) {
+    for (const std::string& name : window.model.tab_order()) {
         const Control* field = find_control(window, name);
         if (!field || field->design.kind != ControlKind::text_field) continue;
         if (!IsWindowVisible(field->hwnd) || !IsWindowEnabled(field->hwnd)) continue;

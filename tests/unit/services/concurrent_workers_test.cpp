@@ -84,6 +84,8 @@ TEST(ConcurrentWorkers, EachPanelGetsItsLinesThenItsTranslation) {
         make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
         make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {}),
         nullptr,
+        Text(),
+        nullptr,
         Text()};
 
     std::vector<std::shared_ptr<FakeResultPanel>> panels;

@@ -115,6 +115,8 @@ inline ServiceContext context_for(FakeTransport& transport, const Endpoints& end
                           make_token_source(transport, endpoints, OcrAccountKind::general, {}, {}),
                           make_token_source(transport, endpoints, OcrAccountKind::accurate, {}, {}),
                           nullptr,
+                          Text(),
+                          nullptr,
                           Text()};
 }
 

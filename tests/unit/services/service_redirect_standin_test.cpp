@@ -52,7 +52,7 @@ protected:
     int arrived_at_second_port() const { return count_lines("\"port\": " + std::to_string(ports.https_second) + ","); }
 
     ServiceContext context() {
-        return ServiceContext{*transport, endpoints, [](int low, int) { return low; }, nullptr, nullptr, nullptr, {}};
+        return ServiceContext{*transport, endpoints, [](int low, int) { return low; }, nullptr, nullptr, nullptr, {}, nullptr, {}};
     }
 
     StandinPorts ports;

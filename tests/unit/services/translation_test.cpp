@@ -20,7 +20,7 @@ using test::raw_query;
 
 ServiceContext context_with_random(FakeTransport& transport, const Endpoints& endpoints,
                                    std::function<int(int, int)> random) {
-    return ServiceContext{transport, endpoints, std::move(random), nullptr, nullptr, nullptr, Text()};
+    return ServiceContext{transport, endpoints, std::move(random), nullptr, nullptr, nullptr, Text(), nullptr, Text()};
 }
 
 // The one translation request the transport saw.
