@@ -1,7 +1,7 @@
 // Characters misread on the screen-text fixtures (tests/data/screen_text),
 // for each combination of preparation steps: the edit distance between the
 // expected and the recognised text, lines joined by line breaks, summed per
-// text size. Prints a table; run by hand, reported in the README.
+// text size. Prints a table; run by hand, reported in docs/performance.md.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

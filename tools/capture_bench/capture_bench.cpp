@@ -56,28 +56,41 @@ double median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-double bare_copy(const vorbel::ScreenRect& area) {
-    const double start = now_ms();
+// A 24-bit bottom-up bitmap, as the program's screenshot is laid out.
+HBITMAP bottom_up_24bit_bitmap(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = area.width;
-    info.bmiHeader.biHeight = area.height;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, area.width, area.height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The screen area copied into `bitmap`, as any program that shows the
+// screen must first do; all of it let go when the copy goes.
+class ScreenCopy {
+public:
+    ScreenCopy(const vorbel::ScreenRect& area, HBITMAP bitmap) : bitmap_(bitmap), selection_(memory_.get(), bitmap) {
+        BitBlt(memory_.get(), 0, 0, area.width, area.height, screen_.get(), area.left, area.top,
+               SRCCOPY | CAPTUREBLT);
+    }
+    HDC dc() const { return memory_.get(); }
+
+private:
+    vorbel::WindowDC screen_{nullptr};
+    vorbel::MemoryDC memory_;
+    vorbel::GdiObject<HBITMAP> bitmap_;
+    vorbel::Selection selection_;
+};
+
+double bare_copy(const vorbel::ScreenRect& area) {
+    const double start = now_ms();
+    const ScreenCopy copy(area, bottom_up_24bit_bitmap(area.width, area.height));
     GdiFlush();
-    const double done = now_ms();
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return done - start;
+    return now_ms() - start;
 }
 
 constexpr wchar_t popup_class_name[] = L"CaptureBenchPopup";
@@ -122,20 +135,8 @@ void pump_messages() {
 // From nothing to the popup painted with the screen's picture.
 double minimal_popup(const vorbel::ScreenRect& area) {
     const double start = now_ms();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = area.width;
-    info.bmiHeader.biHeight = -area.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, area.width, area.height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
-    popup_source = memory;
+    const ScreenCopy copy(area, vorbel::create_surface_bitmap(area.width, area.height));
+    popup_source = copy.dc();
     HWND popup = CreateWindowExW(0, popup_class_name, L"", WS_POPUP, area.left, area.top, area.width, area.height,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(popup, SW_SHOW);
@@ -146,10 +147,6 @@ double minimal_popup(const vorbel::ScreenRect& area) {
     const double done = now_ms();
     DestroyWindow(popup);
     pump_messages();
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return done - start;
 }
 
